@@ -1,0 +1,46 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# Warnings as errors on our own code only; generated and third-party sources
+# are compiled without this. Range contracts are written "0 <= index && index
+# < m_size" whatever the index type, so an always-true half is expected there.
+function(qorv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-type-limits)
+endfunction()
+
+# A subsystem library made of every .cpp in the calling folder (and any extra
+# folders given with SOURCE_DIRS). A folder that holds only headers gives an
+# INTERFACE library, so callers link it the same way in both cases.
+function(qorv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCE_DIRS;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  set(sources)
+  foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_SOURCE_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    qorv_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
+  endif()
+endfunction()
+
+# One GoogleTest executable per folder of tests/, every .cpp in it.
+function(qorv_test_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE QORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             QORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  qorv_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()

@@ -1,0 +1,258 @@
+#include "util/autofree.h"
+#include "util/listenerlist.h"
+#include "util/refcount.h"
+#include "util/vector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* g_events = 0;
+
+class Probe : public util::RefCount {
+public:
+    explicit Probe(const char* name)
+        : m_name(name)
+    {
+    }
+    ~Probe() override
+    {
+        if (g_events) {
+            g_events->push_back(std::string("deleted ") + m_name);
+        }
+    }
+    const char* m_name;
+};
+
+class Watcher : public util::ReferenceListener {
+public:
+    explicit Watcher(const char* name)
+        : m_name(name)
+    {
+    }
+    void removeReferences(const util::RefCount*) override { g_events->push_back(std::string("removed ") + m_name); }
+    const char* m_name;
+};
+
+class RefCountTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &m_events; }
+    void TearDown() override { g_events = 0; }
+    std::vector<std::string> m_events;
+};
+
+TEST_F(RefCountTest, CountsFromOneAndNeverDeletesItself)
+{
+    Probe* probe = new Probe("p");
+    EXPECT_EQ(1, probe->getRefCount());
+    EXPECT_EQ(2, probe->incrRef());
+    EXPECT_EQ(1, probe->decrRef());
+    EXPECT_EQ(0, probe->decrRef());
+    EXPECT_TRUE(m_events.empty()) << "decrRef must leave deleting to the caller";
+    delete probe;
+    EXPECT_EQ(std::vector<std::string>{"deleted p"}, m_events);
+}
+
+TEST_F(RefCountTest, ReleaseDeletesOnlyAtZero)
+{
+    Probe* probe = new Probe("p");
+    probe->incrRef(__FILE__);
+    EXPECT_EQ(1, util::release(probe));
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(2, util::retain(probe));
+    util::release(probe);
+    util::release(probe);
+    EXPECT_EQ(std::vector<std::string>{"deleted p"}, m_events);
+}
+
+TEST_F(RefCountTest, DeathTellsEachListenerOnceInOrder)
+{
+    Probe* probe = new Probe("p");
+    Watcher a("a"), b("b");
+    probe->addReferenceListener(&a);
+    probe->addReferenceListener(&b);
+    probe->addReferenceListener(&a);
+    EXPECT_TRUE(probe->isReferenceListener(&a));
+    probe->decrRef();
+    delete probe;
+    // The base destructor runs after the derived one.
+    EXPECT_EQ((std::vector<std::string>{"deleted p", "removed a", "removed b"}), m_events);
+}
+
+TEST_F(RefCountTest, RemovedListenerIsNotTold)
+{
+    Probe* probe = new Probe("p");
+    Watcher a("a");
+    probe->addReferenceListener(&a);
+    probe->removeReferenceListener(&a);
+    EXPECT_FALSE(probe->isReferenceListener(&a));
+    util::release(probe);
+    EXPECT_EQ(std::vector<std::string>{"deleted p"}, m_events);
+}
+
+// The holder's protocol, as every setter of a counted reference writes it.
+struct Holder {
+    util::RefCount* m_held = 0;
+    void set(util::RefCount* object)
+    {
+        if (object == m_held) {
+            return;
+        }
+        if (m_held && 0 == m_held->decrRef(__FILE__)) {
+            delete m_held;
+        }
+        m_held = object;
+        if (m_held) {
+            m_held->incrRef(__FILE__);
+        }
+    }
+};
+
+TEST_F(RefCountTest, HolderProtocolHandsOverOwnership)
+{
+    Holder holder;
+    Probe* probe = new Probe("p");
+    holder.set(probe);
+    EXPECT_EQ(2, probe->getRefCount());
+    holder.set(probe);
+    EXPECT_EQ(2, probe->getRefCount()) << "the same pointer changes no count";
+    probe->decrRef(__FILE__);
+    holder.set(0);
+    EXPECT_EQ(std::vector<std::string>{"deleted p"}, m_events);
+}
+
+using RefCountDeathTest = RefCountTest;
+
+TEST_F(RefCountDeathTest, ContractViolations)
+{
+    EXPECT_DEATH(
+        {
+            Probe probe("p");
+            probe.decrRef();
+            probe.decrRef();
+        },
+        "Assertion failed: \\(m_count > 0\\), function decrRef, file refcount.cpp, line [0-9]+\\.");
+    EXPECT_DEATH({ Probe probe("p"); }, "\\(0 == m_count\\), function ~RefCount");
+    EXPECT_DEATH(util::retain(0), "\\(0 != obj\\), function retain");
+    EXPECT_DEATH(util::release(0), "\\(0 != obj\\), function release");
+}
+
+struct Listener {
+    virtual ~Listener() {}
+    virtual void notify() = 0;
+};
+
+struct Source {
+    util::ListenerList<Listener> m_list;
+    void fire()
+    {
+        for (size_t i = 0; i < m_list.m_listeners.size(); ++i) {
+            m_list.m_listeners[i]->notify();
+        }
+    }
+};
+
+struct Recorder : Listener {
+    Recorder(const char* name, std::vector<std::string>* log, Source* source = 0)
+        : m_name(name)
+        , m_log(log)
+        , m_source(source)
+    {
+    }
+    void notify() override
+    {
+        m_log->push_back(m_name);
+        if (m_source) {
+            m_source->m_list.removeListener(this);
+        }
+    }
+    const char* m_name;
+    std::vector<std::string>* m_log;
+    Source* m_source;
+};
+
+TEST(ListenerList, CountsRegistrations)
+{
+    std::vector<std::string> log;
+    Source source;
+    Recorder a("a", &log);
+    source.m_list.addListener(&a);
+    source.m_list.addListener(&a);
+    source.fire();
+    EXPECT_EQ(std::vector<std::string>{"a"}, log) << "a listener registered twice is told once";
+    source.m_list.removeListener(&a);
+    EXPECT_TRUE(source.m_list.containsListener(&a));
+    source.m_list.removeListener(&a);
+    EXPECT_FALSE(source.m_list.containsListener(&a));
+    EXPECT_DEATH(source.m_list.removeListener(&a), "Assertion failed: \\(0\\), function removeListener");
+    EXPECT_DEATH(source.m_list.addListener(0), "\\(0 != listener\\)");
+    EXPECT_DEATH(source.m_list.removeListener(0), "\\(0 != listener\\)");
+}
+
+TEST(ListenerList, RemovingFromTheMiddleKeepsOrderAndSelfRemovalSkipsTheNext)
+{
+    std::vector<std::string> log;
+    Source source;
+    Recorder a("a", &log), c("c", &log);
+    Recorder b("b", &log, &source);
+    source.m_list.addListener(&a);
+    source.m_list.addListener(&b);
+    source.m_list.addListener(&c);
+    source.fire();
+    // b removes itself, so the walk steps over c: the documented skip.
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), log);
+    log.clear();
+    source.fire();
+    EXPECT_EQ((std::vector<std::string>{"a", "c"}), log);
+}
+
+TEST(Vector, AppendIndexResize)
+{
+    util::Vector<int> v;
+    EXPECT_EQ(0u, v.m_size);
+    EXPECT_EQ(nullptr, v.m_data);
+    v.append(7);
+    v.append(8);
+    v.resize(5);
+    ASSERT_EQ(5u, v.m_size);
+    EXPECT_EQ(7, v[0]);
+    EXPECT_EQ(8, v[1]);
+    for (unsigned int i = 2; i < 5; ++i) {
+        EXPECT_EQ(0, v[i]);
+    }
+    util::Vector<int> copy(v);
+    copy[0] = 1;
+    EXPECT_EQ(7, v[0]);
+    v = copy;
+    v = v;
+    EXPECT_EQ(1, v[0]);
+    EXPECT_DEATH(v[5], "\\(0 <= index && index < m_size\\)");
+    EXPECT_DEATH(v.append(v[1]), "Assertion failed");
+    v.resize(0);
+    EXPECT_EQ(0u, v.m_size);
+    EXPECT_EQ(nullptr, v.m_data);
+}
+
+struct Tracked {
+    ~Tracked() { g_events->push_back("deleted " + std::to_string(m_id)); }
+    int m_id = 0;
+};
+
+TEST_F(RefCountTest, AutoFreeDeletesObjectsAndArraysLastFirst)
+{
+    {
+        util::AutoFree<Tracked> single(new Tracked{}, false);
+        Tracked* array = new Tracked[3];
+        for (int i = 0; i < 3; ++i) {
+            array[i].m_id = i + 1;
+        }
+        util::AutoFree<Tracked> many(array, true);
+        util::AutoFree<Tracked> none(0, false);
+    }
+    EXPECT_EQ((std::vector<std::string>{"deleted 3", "deleted 2", "deleted 1", "deleted 0"}), m_events);
+}
+
+}
