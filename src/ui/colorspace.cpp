@@ -1,0 +1,48 @@
+#include "ui/colorspace.h"
+
+#include "ui/linearrgbcolorspace.h"
+#include "util/assert.h"
+
+namespace ui {
+
+const ColorSpaceType COLOR_SPACE_TYPE[COLOR_SPACE_TYPE__count] = {
+    COLOR_SPACE_TYPE_CIEXYZ, COLOR_SPACE_TYPE_GRAY, COLOR_SPACE_TYPE_LINEAR_RGB,
+    COLOR_SPACE_TYPE_PYCC, COLOR_SPACE_TYPE_SRGB,
+};
+
+const ColorSpaceGroup COLOR_SPACE_GROUP[COLOR_SPACE_GROUP__count] = {
+    COLOR_SPACE_GROUP_CMY,       COLOR_SPACE_GROUP_CMYK,      COLOR_SPACE_GROUP_GENERIC2,
+    COLOR_SPACE_GROUP_GENERIC3,  COLOR_SPACE_GROUP_GENERIC4,  COLOR_SPACE_GROUP_GENERIC5,
+    COLOR_SPACE_GROUP_GENERIC6,  COLOR_SPACE_GROUP_GENERIC7,  COLOR_SPACE_GROUP_GENERIC8,
+    COLOR_SPACE_GROUP_GENERIC9,  COLOR_SPACE_GROUP_GENERIC10, COLOR_SPACE_GROUP_GENERIC11,
+    COLOR_SPACE_GROUP_GENERIC12, COLOR_SPACE_GROUP_GENERIC13, COLOR_SPACE_GROUP_GENERIC14,
+    COLOR_SPACE_GROUP_GENERIC15, COLOR_SPACE_GROUP_GRAY,      COLOR_SPACE_GROUP_HLS,
+    COLOR_SPACE_GROUP_HSV,       COLOR_SPACE_GROUP_LAB,       COLOR_SPACE_GROUP_LUV,
+    COLOR_SPACE_GROUP_RGB,       COLOR_SPACE_GROUP_XYZ,       COLOR_SPACE_GROUP_YCBCR,
+    COLOR_SPACE_GROUP_YXY,
+};
+
+ColorSpace::ColorSpace(ColorSpaceGroup group, unsigned int nComponents)
+    : m_group(group)
+    , m_nComponents(nComponents)
+{
+}
+
+ColorSpace* ColorSpace::getInstance(ColorSpaceType type)
+{
+    switch (type) {
+    case COLOR_SPACE_TYPE_LINEAR_RGB:
+        return new LinearRgbColorSpace();
+    case COLOR_SPACE_TYPE_CIEXYZ:
+    case COLOR_SPACE_TYPE_GRAY:
+    case COLOR_SPACE_TYPE_PYCC:
+    case COLOR_SPACE_TYPE_SRGB:
+        UTIL_ASSERT(0);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+}
