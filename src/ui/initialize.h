@@ -1,0 +1,21 @@
+#ifndef UI_INITIALIZE_H
+#define UI_INITIALIZE_H
+
+namespace ui {
+
+class FontCache;
+
+// Start and stop the toolkit, counted: the first Initialize() makes the
+// process-wide singletons, the matching last Release() destroys them.
+void Initialize();
+void Release();
+
+// The private pair behind them, and the font code's access to its cache
+// (null outside Initialize()/Release()).
+void InitializePrivate();
+void ReleasePrivate();
+FontCache* GetFontCache();
+
+}
+
+#endif
