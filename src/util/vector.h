@@ -44,9 +44,10 @@ public:
         // The block may move, so a value taken from inside it would dangle.
         UTIL_ASSERT(&t + 1 <= m_data || m_data + m_size <= &t);
         const T value = t;
-        T* data = static_cast<T*>(realloc(m_data, (m_size + 1) * sizeof(T)));
-        UTIL_ASSERT(0 != data);
-        m_data = data;
+        // A failed realloc ends the process here, so the old block need not
+        // be kept for the caller.
+        m_data = static_cast<T*>(realloc(m_data, (m_size + 1) * sizeof(T)));
+        UTIL_ASSERT(0 != m_data);
         m_data[m_size] = value;
         ++m_size;
     }
@@ -72,9 +73,8 @@ public:
             free(m_data);
             m_data = 0;
         } else {
-            T* data = static_cast<T*>(realloc(m_data, size * sizeof(T)));
-            UTIL_ASSERT(0 != data || size == 0);
-            m_data = data;
+            m_data = static_cast<T*>(realloc(m_data, size * sizeof(T)));
+            UTIL_ASSERT(0 != m_data || size == 0);
             if (size > m_size) {
                 memset(static_cast<void*>(m_data + m_size), 0, (size - m_size) * sizeof(T));
             }
