@@ -7,14 +7,6 @@
 
 namespace ui {
 
-const ColorModelStorage COLOR_MODEL_STORAGE[COLOR_MODEL_STORAGE__count] = {
-    COLOR_MODEL_STORAGE_BYTE,          COLOR_MODEL_STORAGE_FLOAT,        COLOR_MODEL_STORAGE_INT,
-    COLOR_MODEL_STORAGE_SHORT,         COLOR_MODEL_STORAGE_UNSIGNED_BYTE, COLOR_MODEL_STORAGE_UNSIGNED_INT,
-    COLOR_MODEL_STORAGE_UNSIGNED_SHORT,
-};
-
-const int COLOR_MODEL_STORAGE_SIZE[COLOR_MODEL_STORAGE__count] = {1, 4, 4, 2, 1, 4, 2};
-
 const unsigned int ColorModel::MAX_COMPONENTS;
 
 ColorModel::ColorModel(ColorSpace* colorSpace, ColorModelStorage storage, unsigned int pixelSize,

@@ -2,24 +2,10 @@
 #define UI_COLORMODEL_H
 
 #include "ui/colorspace.h"
+#include "ui/enumerations.h"
 #include "util/refcount.h"
 
 namespace ui {
-
-enum ColorModelStorage {
-    COLOR_MODEL_STORAGE_BYTE = 0,
-    COLOR_MODEL_STORAGE_FLOAT = 1,
-    COLOR_MODEL_STORAGE_INT = 2,
-    COLOR_MODEL_STORAGE_SHORT = 3,
-    COLOR_MODEL_STORAGE_UNSIGNED_BYTE = 4,
-    COLOR_MODEL_STORAGE_UNSIGNED_INT = 5,
-    COLOR_MODEL_STORAGE_UNSIGNED_SHORT = 6,
-    COLOR_MODEL_STORAGE__count = 7
-};
-
-extern const ColorModelStorage COLOR_MODEL_STORAGE[COLOR_MODEL_STORAGE__count];
-// Size in bytes of each storage unit.
-extern const int COLOR_MODEL_STORAGE_SIZE[COLOR_MODEL_STORAGE__count];
 
 // How one pixel is laid out in memory: decode turns a stored pixel into
 // m_nComponents floats (colour components first, alpha last), encode does the
