@@ -1,0 +1,384 @@
+#ifndef DSP_IIRFILTER_H
+#define DSP_IIRFILTER_H
+
+#include "dsp/appleconvolver.h"
+#include "dsp/complexnumber.h"
+#include "dsp/fftconvolver.h"
+#include "dsp/filter.h"
+#include "dsp/zeropolegain.h"
+#include "util/assert.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace dsp {
+
+template <typename T, typename W>
+class CascadedIirFilter;
+
+// y[n] = sum over k of b[k] x[n-k] - sum over j >= 1 of a[j] y[n-j].
+// The feed-forward part runs through a convolver, the feedback part over a
+// ring of past outputs. A filter designed from zeros and poles also keeps its
+// transfer function as a chain of second-order sections and runs those: the
+// multiplied-out polynomial of a high order, or of poles crowded near z = 1,
+// loses its accuracy and even its stability in double precision, while the
+// sections keep the same response exactly where the polynomial would fail.
+template <typename T, typename W = T>
+class IirFilter : public Filter<T> {
+public:
+    explicit IirFilter(double sampleRate)
+        : m_sampleRate(sampleRate)
+        , m_convolver(0)
+        , m_xWeights(new W[1])
+        , m_yWeights(new W[1])
+        , m_outputs(new T[1])
+        , m_position(0)
+        , m_sections(0)
+        , m_nSections(0)
+    {
+        m_xWeights[0] = W(1);
+        m_yWeights[0] = W(1);
+        m_outputs[0] = T(0);
+        m_nWeights[0] = 1;
+        m_nWeights[1] = 1;
+    }
+
+    ~IirFilter() override
+    {
+        delete m_convolver;
+        delete[] m_xWeights;
+        delete[] m_yWeights;
+        delete[] m_outputs;
+        delete[] m_sections;
+    }
+
+    IirFilter(const IirFilter&) = delete;
+    IirFilter& operator=(const IirFilter&) = delete;
+
+    // Allocates nothing. Consecutive blocks filter like one long signal.
+    void filter(const T* source, T* destination, unsigned nFrames, unsigned stride,
+                bool periodic) override
+    {
+        UTIL_ASSERT(!periodic || 1 == m_nWeights[1]);
+        const size_t step = 0 == stride ? 1 : stride;
+        if (m_nSections > 0) {
+            filterSections(source, destination, nFrames, step);
+            return;
+        }
+        if (0 != m_convolver) {
+            m_convolver->convolve(source, destination, nFrames, static_cast<unsigned>(step),
+                                  periodic);
+        } else if (source != destination) {
+            for (size_t i = 0; i < nFrames; ++i) {
+                destination[i * step] = source[i * step];
+            }
+        }
+        const unsigned nY = m_nWeights[1];
+        if (nY > 1) {
+            const W* a = m_yWeights;
+            T* ring = m_outputs;
+            unsigned position = m_position;
+            for (size_t i = 0; i < nFrames; ++i) {
+                T y = destination[i * step];
+                unsigned slot = position;
+                for (unsigned j = 1; j < nY; ++j) {
+                    if (++slot == nY) {
+                        slot = 0;
+                    }
+                    y -= a[j] * ring[slot];
+                }
+                ring[position] = y;
+                destination[i * step] = y;
+                position = 0 == position ? nY - 1 : position - 1;
+            }
+            m_position = position;
+        }
+    }
+
+    void reset() override
+    {
+        if (0 != m_convolver) {
+            m_convolver->reset();
+        }
+        for (unsigned j = 0; j < m_nWeights[1]; ++j) {
+            m_outputs[j] = T(0);
+        }
+        m_position = 0;
+        for (unsigned s = 0; s < m_nSections; ++s) {
+            m_sections[s].s1 = T(0);
+            m_sections[s].s2 = T(0);
+        }
+    }
+
+    // Whether the recurrence that runs has every pole inside the unit circle.
+    virtual bool isStable() const
+    {
+        if (m_nSections > 0) {
+            for (unsigned s = 0; s < m_nSections; ++s) {
+                const W a1 = m_sections[s].a1;
+                const W a2 = m_sections[s].a2;
+                if (!(std::fabs(a2) < W(1) && std::fabs(a1) < W(1) + a2)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        // Step-down recursion on the normalised feedback polynomial.
+        std::vector<W> a(m_yWeights, m_yWeights + m_nWeights[1]);
+        for (unsigned p = m_nWeights[1] - 1; p > 0; --p) {
+            const W k = a[p];
+            if (!(std::fabs(k) < W(1))) {
+                return false;
+            }
+            const W scale = W(1) / (W(1) - k * k);
+            std::vector<W> b(p);
+            for (unsigned i = 0; i < p; ++i) {
+                b[i] = (a[i] - k * a[p - i]) * scale;
+            }
+            a.swap(b);
+        }
+        return true;
+    }
+
+    virtual void setRecurrence(const ComplexNumber<W>* xWeights, unsigned nXWeights,
+                               const ComplexNumber<W>* yWeights, unsigned nYWeights)
+    {
+        UTIL_ASSERT(0 != xWeights);
+        UTIL_ASSERT(nXWeights > 0);
+        UTIL_ASSERT(0 != yWeights);
+        UTIL_ASSERT(nYWeights > 0);
+        if (nXWeights != m_nWeights[0]) {
+            delete[] m_xWeights;
+            m_xWeights = new W[nXWeights];
+        }
+        if (nYWeights != m_nWeights[1]) {
+            delete[] m_yWeights;
+            delete[] m_outputs;
+            m_yWeights = new W[nYWeights];
+            m_outputs = new T[nYWeights];
+        }
+        m_nWeights[0] = nXWeights;
+        m_nWeights[1] = nYWeights;
+        const ComplexNumber<W> y0 = yWeights[0];
+        for (unsigned k = 0; k < nXWeights; ++k) {
+            m_xWeights[k] = (xWeights[k] / y0).m_real;
+        }
+        for (unsigned j = 0; j < nYWeights; ++j) {
+            m_yWeights[j] = (yWeights[j] / y0).m_real;
+        }
+        delete m_convolver;
+        m_convolver = 0;
+        if (1 == nXWeights && 1 == nYWeights && W(1) == m_xWeights[0]) {
+            // identity
+        } else if (nXWeights <= 32) {
+            m_convolver = new AppleConvolver<T, W>(m_xWeights, nXWeights, 4096);
+        } else {
+            m_convolver = new FftConvolver<T, W>(m_xWeights, nXWeights, 4096);
+        }
+        for (unsigned j = 0; j < nYWeights; ++j) {
+            m_outputs[j] = T(0);
+        }
+        m_position = 0;
+        delete[] m_sections;
+        m_sections = 0;
+        m_nSections = 0;
+    }
+
+    virtual void setRecurrence(const W* xWeights, unsigned nXWeights, const W* yWeights,
+                               unsigned nYWeights)
+    {
+        UTIL_ASSERT(0 != xWeights);
+        UTIL_ASSERT(nXWeights > 0);
+        UTIL_ASSERT(0 != yWeights);
+        UTIL_ASSERT(nYWeights > 0);
+        std::vector<ComplexNumber<W> > x(xWeights, xWeights + nXWeights);
+        std::vector<ComplexNumber<W> > y(yWeights, yWeights + nYWeights);
+        setRecurrence(x.data(), nXWeights, y.data(), nYWeights);
+    }
+
+    virtual void setZeroPoleGain(const ZeroPoleGain<W>& zpg)
+    {
+        std::vector<ComplexNumber<W> > x = expand(zpg.m_zeros);
+        std::vector<ComplexNumber<W> > y = expand(zpg.m_poles);
+        for (size_t k = 0; k < x.size(); ++k) {
+            x[k] = zpg.m_gain * x[k];
+        }
+        std::vector<_Section> sections;
+        const bool factored = 0 != zpg.m_poles.size() && factor(zpg, sections);
+        setRecurrence(x.data(), static_cast<unsigned>(x.size()), y.data(),
+                      static_cast<unsigned>(y.size()));
+        if (factored) {
+            setSections(sections);
+        }
+    }
+
+protected:
+    friend class CascadedIirFilter<T, W>;
+
+    // One second-order stage, transposed direct form II:
+    // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
+    struct _Section {
+        W b0, b1, b2, a1, a2;
+        T s1, s2;
+    };
+
+    void setSections(const std::vector<_Section>& sections)
+    {
+        delete[] m_sections;
+        m_sections = 0;
+        m_nSections = 0;
+        if (sections.empty()) {
+            return;
+        }
+        m_sections = new _Section[sections.size()];
+        for (size_t s = 0; s < sections.size(); ++s) {
+            m_sections[s] = sections[s];
+            m_sections[s].s1 = T(0);
+            m_sections[s].s2 = T(0);
+        }
+        m_nSections = static_cast<unsigned>(sections.size());
+    }
+
+    double m_sampleRate;
+    Convolver<T, W>* m_convolver;
+    W* m_xWeights;
+    W* m_yWeights;
+    T* m_outputs;
+    unsigned m_nWeights[2];
+    unsigned m_position;
+    _Section* m_sections;
+    unsigned m_nSections;
+
+private:
+    void filterSections(const T* source, T* destination, unsigned nFrames, size_t step)
+    {
+        const T* in = source;
+        for (unsigned s = 0; s < m_nSections; ++s) {
+            _Section& section = m_sections[s];
+            const W b0 = section.b0, b1 = section.b1, b2 = section.b2;
+            const W a1 = section.a1, a2 = section.a2;
+            T s1 = section.s1, s2 = section.s2;
+            for (size_t i = 0; i < nFrames; ++i) {
+                const T x = in[i * step];
+                const T y = b0 * x + s1;
+                s1 = b1 * x - a1 * y + s2;
+                s2 = b2 * x - a2 * y;
+                destination[i * step] = y;
+            }
+            section.s1 = s1;
+            section.s2 = s2;
+            in = destination;
+        }
+    }
+
+    // Coefficients of the product of (1 - r z^-1) over the roots, ascending
+    // powers of z^-1: the polynomial in s with the roots, reversed.
+    static std::vector<ComplexNumber<W> > expand(const util::Vector<ComplexNumber<W> >& roots)
+    {
+        std::vector<ComplexNumber<W> > p(1, ComplexNumber<W>(W(1)));
+        for (unsigned i = 0; i < roots.size(); ++i) {
+            // p(s) x (s - r), highest power first
+            p.push_back(ComplexNumber<W>());
+            for (size_t k = p.size() - 1; k > 0; --k) {
+                p[k] -= roots[i] * p[k - 1];
+            }
+        }
+        // Highest power first is already ascending powers of z^-1 for
+        // product of (1 - r z^-1) = z^-n x product of (z - r).
+        return p;
+    }
+
+    // Quadratic factors (1 + c1 z^-1 + c2 z^-2) of the roots, conjugate
+    // pairs together and real roots two by two. False when some complex
+    // root has no conjugate, so that no real factoring exists.
+    static bool pairRoots(const util::Vector<ComplexNumber<W> >& roots,
+                          std::vector<std::pair<W, W> >& factors)
+    {
+        const unsigned n = roots.size();
+        std::vector<bool> used(n, false);
+        auto isReal = [](const ComplexNumber<W>& r) {
+            const W size = std::fabs(r.m_real) > W(1) ? std::fabs(r.m_real) : W(1);
+            return std::fabs(r.m_imag) <= W(1e-9) * size;
+        };
+        for (unsigned i = 0; i < n; ++i) {
+            if (used[i]) {
+                continue;
+            }
+            used[i] = true;
+            const ComplexNumber<W>& r = roots[i];
+            if (isReal(r)) {
+                unsigned partner = n;
+                for (unsigned j = i + 1; j < n && n == partner; ++j) {
+                    if (!used[j] && isReal(roots[j])) {
+                        partner = j;
+                    }
+                }
+                if (n == partner) {
+                    factors.push_back(std::make_pair(-r.m_real, W(0)));
+                } else {
+                    used[partner] = true;
+                    const W q = roots[partner].m_real;
+                    factors.push_back(std::make_pair(-(r.m_real + q), r.m_real * q));
+                }
+                continue;
+            }
+            unsigned partner = n;
+            W best = W(0);
+            for (unsigned j = i + 1; j < n; ++j) {
+                if (used[j]) {
+                    continue;
+                }
+                const W dr = roots[j].m_real - r.m_real;
+                const W di = roots[j].m_imag + r.m_imag;
+                const W distance = std::sqrt(dr * dr + di * di);
+                if (n == partner || distance < best) {
+                    partner = j;
+                    best = distance;
+                }
+            }
+            const W magnitude = std::sqrt(r.m_real * r.m_real + r.m_imag * r.m_imag);
+            if (n == partner || best > W(1e-9) * (magnitude > W(1) ? magnitude : W(1))) {
+                return false;
+            }
+            used[partner] = true;
+            factors.push_back(std::make_pair(W(-2) * r.m_real, magnitude * magnitude));
+        }
+        return true;
+    }
+
+    static bool factor(const ZeroPoleGain<W>& zpg, std::vector<_Section>& sections)
+    {
+        std::vector<std::pair<W, W> > zeros;
+        std::vector<std::pair<W, W> > poles;
+        if (!pairRoots(zpg.m_zeros, zeros) || !pairRoots(zpg.m_poles, poles)) {
+            return false;
+        }
+        const size_t n = zeros.size() > poles.size() ? zeros.size() : poles.size();
+        for (size_t s = 0; s < n; ++s) {
+            _Section section = _Section();
+            section.b0 = W(1);
+            if (s < zeros.size()) {
+                section.b1 = zeros[s].first;
+                section.b2 = zeros[s].second;
+            }
+            if (s < poles.size()) {
+                section.a1 = poles[s].first;
+                section.a2 = poles[s].second;
+            }
+            sections.push_back(section);
+        }
+        // The polynomial form keeps the real part of gain x product, and the
+        // product is real here.
+        const W gain = zpg.m_gain.m_real;
+        sections[0].b0 *= gain;
+        sections[0].b1 *= gain;
+        sections[0].b2 *= gain;
+        return true;
+    }
+};
+
+}
+
+#endif

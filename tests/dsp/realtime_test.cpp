@@ -1,0 +1,45 @@
+#include "allocationcounter.h"
+#include "dsp/cascadediirfilter.h"
+#include "dsp/firfilter.h"
+#include "dsp/gainfilter.h"
+#include "dsp/iirfilter.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Filtering is on the audio thread's path: once a filter is made, running and
+// resetting it must not allocate, whatever the block lengths.
+TEST(RealTime, FilterCoreAllocatesNothing)
+{
+    // The counter itself must see allocations, or the checks below prove nothing.
+    const long start = allocation_count();
+    int* volatile probe = new int(1);
+    delete probe;
+    ASSERT_EQ(start + 1, allocation_count());
+
+    reference::Noise noise(1);
+    const std::vector<double> longKernel = noise.vector(200);
+    const std::vector<double> shortKernel = noise.vector(17);
+    const double b[] = {0.2, 0.3, 0.2}, a[] = {1.0, -0.5, 0.1};
+    dsp::IirFilter<double> iir(48000.0);
+    iir.setRecurrence(b, 3, a, 3);
+    dsp::FirFilter<double> fftFir(48000.0, longKernel.data(), 200);
+    dsp::FirFilter<double> shortFir(48000.0, shortKernel.data(), 17);
+    dsp::GainFilter<double> gain(48000.0, 0.5);
+    dsp::CascadedIirFilter<double> cascade(iir, shortFir);
+    dsp::Filter<double>* filters[] = {&iir, &fftFir, &shortFir, &gain, &cascade};
+
+    std::vector<double> block = noise.vector(2 * 10000);
+    const long before = allocation_count();
+    for (dsp::Filter<double>* f : filters) {
+        for (unsigned n : {4096u, 1u, 11u, 12u, 4097u, 10000u, 0u}) {
+            f->filter(block.data(), block.data(), n, 2, false);
+            f->filter(block.data() + 1, block.data() + 1, n, 2, false);
+        }
+        f->reset();
+    }
+    fftFir.filter(block.data(), block.data(), 5000, 1, true);
+    EXPECT_EQ(before, allocation_count());
+}
