@@ -12,8 +12,9 @@
 
 namespace ui {
 
-// Readable failures for the tables below.
-void PrintTo(const Rectangle& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")"; }
+// Readable failures for the tables below; internal, so that other test files
+// may print rectangles their own way.
+static void PrintTo(const Rectangle& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")"; }
 
 }
 
