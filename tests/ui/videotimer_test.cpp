@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -222,6 +223,11 @@ struct FailureCase {
     CVReturn status;
     const char* message;
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* os)
+{
+    *os << "call" << static_cast<int>(failure.call);
+}
 
 class VideoTimerFailureThreads : public VideoTimerThreads,
                                  public ::testing::WithParamInterface<FailureCase> {
