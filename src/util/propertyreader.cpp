@@ -3,10 +3,10 @@
 #include "util/autofree.h"
 #include "util/log.h"
 #include "util/propertylist.h"
+#include "util/string.h"
 #include "util/tokenizer.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <sys/stat.h>
 
@@ -34,21 +34,6 @@ bool is_letter(char c)
     return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z');
 }
 
-// The line ending of the first line break in `str`, `defaultEnding` when
-// there is none.
-const char* line_ending(const char* str, const char* defaultEnding)
-{
-    const char* lf = strchr(str, '\n');
-    const char* cr = strchr(str, '\r');
-    if (0 == cr) {
-        return 0 == lf ? defaultEnding : "\n";
-    }
-    if (0 != lf && lf < cr) {
-        return "\n";
-    }
-    return '\n' == cr[1] ? "\r\n" : "\r";
-}
-
 bool read_whole(FILE* file, char*& buffer)
 {
     // A folder opens like a file but tells a meaningless length.
@@ -73,7 +58,7 @@ bool read_whole(FILE* file, char*& buffer)
 
 bool parse_text(char* text, PropertyList& list)
 {
-    const char* ending = line_ending(text, "\n");
+    const char* ending = get_line_ending(text, "\n");
     Tokenizer lines(text, false, true);
     unsigned int lineNo = 0;
     for (const char* line = lines.nextNoSkip(ending); 0 != line; line = lines.nextNoSkip(ending)) {
