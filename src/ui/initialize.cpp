@@ -1,6 +1,9 @@
 #include "ui/initialize.h"
 
+#include "ui/eventdispatcher.h"
 #include "ui/fontcache.h"
+#include "ui/repaintmanager.h"
+#include "ui/uimanager.h"
 #include "util/assert.h"
 
 namespace ui {
@@ -10,6 +13,9 @@ namespace {
 // Main thread only, like everything that starts and stops the toolkit.
 int refCount = 0;
 FontCache* fontCache = 0;
+EventDispatcher* eventDispatcher = 0;
+RepaintManager* repaintManager = 0;
+UiManager* uiManager = 0;
 
 }
 
@@ -18,6 +24,9 @@ void Initialize()
     UTIL_ASSERT(refCount >= 0);
     if (0 == refCount) {
         InitializePrivate();
+        eventDispatcher = new EventDispatcher();
+        repaintManager = new RepaintManager();
+        uiManager = new UiManager();
     }
     ++refCount;
 }
@@ -27,6 +36,12 @@ void Release()
     UTIL_ASSERT(refCount > 0);
     --refCount;
     if (0 == refCount) {
+        delete eventDispatcher;
+        eventDispatcher = 0;
+        delete repaintManager;
+        repaintManager = 0;
+        delete uiManager;
+        uiManager = 0;
         ReleasePrivate();
     }
 }
@@ -40,5 +55,11 @@ void ReleasePrivate()
 }
 
 FontCache* GetFontCache() { return fontCache; }
+
+EventDispatcher* GetEventDispatcher() { return eventDispatcher; }
+
+RepaintManager* GetRepaintManager() { return repaintManager; }
+
+UiManager* GetUiManager() { return uiManager; }
 
 }

@@ -3,12 +3,20 @@
 
 namespace ui {
 
+class EventDispatcher;
 class FontCache;
+class RepaintManager;
+class UiManager;
 
 // Start and stop the toolkit, counted: the first Initialize() makes the
 // process-wide singletons, the matching last Release() destroys them.
 void Initialize();
 void Release();
+
+// The singletons; null outside Initialize()/Release().
+EventDispatcher* GetEventDispatcher();
+RepaintManager* GetRepaintManager();
+UiManager* GetUiManager();
 
 // The private pair behind them, and the font code's access to its cache
 // (null outside Initialize()/Release()).

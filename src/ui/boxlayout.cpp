@@ -1,0 +1,101 @@
+#include "ui/boxlayout.h"
+
+#include "ui/container.h"
+#include "util/assert.h"
+
+#include <algorithm>
+
+namespace ui {
+
+BoxLayout::BoxLayout(Axis axis, double alignment)
+    : m_axis(axis)
+    , m_alignment(alignment)
+{
+    UTIL_ASSERT(axis < AXIS__count);
+    UTIL_ASSERT(0.0 <= alignment && alignment <= 1.0);
+}
+
+BoxLayout::~BoxLayout()
+{
+}
+
+Dimension BoxLayout::getMinimumSize(const Container&) const
+{
+    return Dimension(0.0, 0.0);
+}
+
+Dimension BoxLayout::getPreferredSize(const Container& container) const
+{
+    double along = 0.0;
+    double across = 0.0;
+    const unsigned int count = container.getComponentCount();
+    for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
+        const Dimension preferred = container.getComponent(iComponent)->getPreferredSize();
+        if (AXIS_X == m_axis) {
+            along += preferred.width;
+            across = std::max(across, preferred.height);
+        } else {
+            along += preferred.height;
+            across = std::max(across, preferred.width);
+        }
+    }
+    const Insets insets = container.getInsets();
+    const double horizontal = insets.left + insets.right;
+    const double vertical = insets.top + insets.bottom;
+    if (AXIS_X == m_axis) {
+        return Dimension(along + horizontal, across + vertical);
+    }
+    return Dimension(across + horizontal, along + vertical);
+}
+
+void BoxLayout::layoutContainer(Container& container) const
+{
+    const Insets insets = container.getInsets();
+    const int availableWidth = container.getWidth() - insets.left - insets.right;
+    const int availableHeight = container.getHeight() - insets.top - insets.bottom;
+    double pos = AXIS_X == m_axis ? insets.left : insets.top;
+    const unsigned int count = container.getComponentCount();
+    for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
+        Component* child = container.getComponent(iComponent);
+        const Dimension minimum = child->getMinimumSize();
+        const Dimension maximum = child->getMaximumSize();
+        const Dimension preferred = child->getPreferredSize();
+        if (AXIS_X == m_axis) {
+            const double height = std::max(std::min(maximum.height, static_cast<double>(availableHeight)), minimum.height);
+            child->setSize(static_cast<int>(preferred.width), static_cast<int>(height));
+            const double free = std::max(availableHeight - height, 0.0);
+            child->setLocation(static_cast<int>(pos), static_cast<int>(insets.top + free * m_alignment));
+            pos += preferred.width;
+        } else {
+            const double width = std::max(std::min(maximum.width, static_cast<double>(availableWidth)), minimum.width);
+            child->setSize(static_cast<int>(width), static_cast<int>(preferred.height));
+            const double free = std::max(availableWidth - width, 0.0);
+            child->setLocation(static_cast<int>(insets.left + free * m_alignment), static_cast<int>(pos));
+            pos += preferred.height;
+        }
+    }
+}
+
+Axis BoxLayout::getAxis() const
+{
+    return m_axis;
+}
+
+void BoxLayout::setAxis(Axis axis)
+{
+    UTIL_ASSERT(axis < AXIS__count);
+    m_axis = axis;
+}
+
+double BoxLayout::getAlignment() const
+{
+    return m_alignment;
+}
+
+void BoxLayout::setAlignment(double alignment)
+{
+    UTIL_ASSERT(0.0 <= alignment && alignment <= 1.0);
+    m_alignment = alignment;
+}
+
+}

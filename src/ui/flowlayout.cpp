@@ -1,0 +1,150 @@
+#include "ui/flowlayout.h"
+
+#include "ui/container.h"
+#include "util/assert.h"
+
+#include <algorithm>
+
+namespace ui {
+
+FlowLayout::FlowLayout()
+    : m_alignment(ALIGN_HORIZONTAL_CENTER)
+    , m_horizontalGap(6)
+    , m_verticalGap(6)
+{
+}
+
+FlowLayout::~FlowLayout()
+{
+}
+
+Dimension FlowLayout::getMinimumSize(const Container& container) const
+{
+    return getPreferredSize(container);
+}
+
+Dimension FlowLayout::getPreferredSize(const Container& container) const
+{
+    const Insets insets = container.getInsets();
+    double width = 0.0;
+    double height = 0.0;
+    unsigned int visibleCount = 0;
+    const unsigned int count = container.getComponentCount();
+    for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
+        const Component* child = container.getComponent(iComponent);
+        if (!child->isVisible()) {
+            continue;
+        }
+        const Dimension preferred = child->getPreferredSize();
+        width += preferred.width;
+        height = std::max(height, preferred.height);
+        ++visibleCount;
+    }
+    // Gaps lie between children only: none at all without a visible child.
+    if (visibleCount > 1) {
+        width += static_cast<double>(m_horizontalGap) * (visibleCount - 1);
+    }
+    return Dimension(width + insets.left + insets.right, height + insets.top + insets.bottom);
+}
+
+void FlowLayout::layoutContainer(Container& container) const
+{
+    UTIL_ASSERT(m_alignment < ALIGN_HORIZONTAL__count);
+    const Insets insets = container.getInsets();
+    const int left = insets.left;
+    const int available = container.getWidth() - insets.left - insets.right;
+    double y = insets.top;
+    std::vector<Component*> line;
+    const unsigned int count = container.getComponentCount();
+    unsigned int next = 0;
+    while (next < count) {
+        double lineWidth = 0.0;
+        double lineHeight = 0.0;
+        next = getLine(container, next, line, lineWidth, lineHeight);
+        double x = left;
+        switch (m_alignment) {
+        case ALIGN_HORIZONTAL_LEFT:
+            x = left;
+            break;
+        case ALIGN_HORIZONTAL_RIGHT:
+            x = left + available - lineWidth;
+            break;
+        default:
+            x = left + (available - lineWidth) / 2;
+            break;
+        }
+        for (Component* child : line) {
+            const Dimension preferred = child->getPreferredSize();
+            child->setSize(static_cast<int>(preferred.width), static_cast<int>(preferred.height));
+            child->setLocation(static_cast<int>(x), static_cast<int>(y + (lineHeight - preferred.height) / 2));
+            x += child->getWidth() + m_horizontalGap;
+        }
+        y += lineHeight + m_verticalGap;
+    }
+}
+
+HorizontalAlignment FlowLayout::getAlignment() const
+{
+    return m_alignment;
+}
+
+void FlowLayout::setAlignment(HorizontalAlignment alignment)
+{
+    UTIL_ASSERT(alignment < ALIGN_HORIZONTAL__count);
+    m_alignment = alignment;
+}
+
+int FlowLayout::getHorizontalGap() const
+{
+    return m_horizontalGap;
+}
+
+void FlowLayout::setHorizontalGap(int gap)
+{
+    UTIL_ASSERT(gap >= 0);
+    m_horizontalGap = gap;
+}
+
+int FlowLayout::getVerticalGap() const
+{
+    return m_verticalGap;
+}
+
+void FlowLayout::setVerticalGap(int gap)
+{
+    UTIL_ASSERT(gap >= 0);
+    m_verticalGap = gap;
+}
+
+unsigned int FlowLayout::getLine(const Container& container, unsigned int first, std::vector<Component*>& line,
+                                 double& width, double& height) const
+{
+    const Insets insets = container.getInsets();
+    const int available = container.getWidth() - insets.left - insets.right;
+    line.clear();
+    width = 0.0;
+    height = 0.0;
+    double x = 0.0;
+    const unsigned int count = container.getComponentCount();
+    unsigned int iComponent = first;
+    for (; iComponent < count; ++iComponent) {
+        Component* child = container.getComponent(iComponent);
+        if (!child->isVisible()) {
+            continue;
+        }
+        const Dimension preferred = child->getPreferredSize();
+        if (!line.empty() && x + preferred.width > available) {
+            break;
+        }
+        if (!line.empty()) {
+            width += m_horizontalGap;
+        }
+        line.push_back(child);
+        width += preferred.width;
+        height = std::max(height, preferred.height);
+        x += preferred.width + m_horizontalGap;
+    }
+    return iComponent;
+}
+
+}

@@ -1,0 +1,14 @@
+#include "ui/rootpane.h"
+
+namespace ui {
+
+RootPane::RootPane()
+    : Container(0)
+{
+}
+
+RootPane::~RootPane()
+{
+}
+
+}

@@ -1,0 +1,461 @@
+#include "componenttesting.h"
+
+#include "ui/absolutelayout.h"
+#include "ui/borderlayout.h"
+#include "ui/boxlayout.h"
+#include "ui/emptyborder.h"
+#include "ui/flowlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::ProbeComponent;
+using test::ProbeContainer;
+
+const ui::Dimension UNBOUNDED(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT);
+
+std::string describe(const ui::Rectangle& r)
+{
+    std::ostringstream out;
+    out << r.x << " " << r.y << " " << r.width << " " << r.height;
+    return out.str();
+}
+
+struct ChildSpec {
+    ui::Dimension preferred;
+    ui::Dimension minimum;
+    ui::Dimension maximum;
+    bool visible;
+};
+
+ChildSpec child(double width, double height, bool visible = true)
+{
+    return {ui::Dimension(width, height), ui::Dimension(0, 0), UNBOUNDED, visible};
+}
+
+// A container with a border of the given insets, a layout, and children of
+// the given sizes; each child gets its own sizing delegate.
+class Fixture {
+public:
+    Fixture(ui::LayoutManager* layout, const ui::Insets& insets, double width, double height,
+            const std::vector<ChildSpec>& children)
+        : container(new ProbeContainer("container"))
+    {
+        container->setLayout(layout);
+        ui::EmptyBorder* border = new ui::EmptyBorder(insets);
+        container->setBorder(border);
+        util::release(border);
+        container->setBounds(ui::Rectangle(0.0, 0.0, width, height));
+        for (const ChildSpec& spec : children) {
+            ProbeComponent* c = new ProbeComponent("child");
+            test::SizedUi* ui = new test::SizedUi(spec.preferred, spec.minimum, spec.maximum);
+            c->setUi(ui);
+            util::release(ui);
+            c->setVisible(spec.visible);
+            container->add(c, nullptr);
+            util::release(c);
+        }
+    }
+    ~Fixture() { util::release(container); }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    std::vector<std::string> layOut()
+    {
+        container->getLayout()->layoutContainer(*container);
+        std::vector<std::string> result;
+        for (unsigned int i = 0; i < container->getComponentCount(); ++i) {
+            result.push_back(describe(container->getComponent(i)->getBounds()));
+        }
+        return result;
+    }
+
+    ProbeContainer* container;
+};
+
+struct FlowCase {
+    const char* name;
+    ui::HorizontalAlignment alignment;
+    int horizontalGap;
+    int verticalGap;
+    ui::Insets insets;
+    double width;
+    std::vector<ChildSpec> children;
+    std::vector<std::string> bounds;
+};
+
+TEST(FlowLayout, LaysOutLinesByAlignmentGapsAndInsets)
+{
+    const std::vector<ChildSpec> three = {child(40, 10), child(40, 20), child(40, 10)};
+    const FlowCase cases[] = {
+        // 40 + 6 + 40 = 86 fits in 90; the third child starts a second line
+        // the vertical gap below the first line's height.
+        {"centred", ui::ALIGN_HORIZONTAL_CENTER, 6, 6, ui::Insets(5, 5, 5, 5), 100, three,
+         {"7 10 40 10", "53 5 40 20", "30 31 40 10"}},
+        {"left", ui::ALIGN_HORIZONTAL_LEFT, 6, 6, ui::Insets(5, 5, 5, 5), 100, three,
+         {"5 10 40 10", "51 5 40 20", "5 31 40 10"}},
+        {"right", ui::ALIGN_HORIZONTAL_RIGHT, 6, 6, ui::Insets(5, 5, 5, 5), 100, three,
+         {"9 10 40 10", "55 5 40 20", "55 31 40 10"}},
+        {"gaps", ui::ALIGN_HORIZONTAL_LEFT, 2, 0, ui::Insets(0, 0, 0, 0), 84, three,
+         {"0 5 40 10", "42 0 40 20", "0 20 40 10"}},
+        {"exact fit", ui::ALIGN_HORIZONTAL_LEFT, 6, 6, ui::Insets(0, 0, 0, 0), 86,
+         {child(40, 10), child(40, 10)}, {"0 0 40 10", "46 0 40 10"}},
+        // An over-wide child stands alone; centred, it starts left of the
+        // left inset.
+        {"over-wide", ui::ALIGN_HORIZONTAL_CENTER, 6, 6, ui::Insets(0, 10, 0, 10), 100,
+         {child(150, 10), child(10, 10)}, {"-25 0 150 10", "45 16 10 10"}},
+        // Invisible children take neither place nor gap and are not moved.
+        {"invisible", ui::ALIGN_HORIZONTAL_LEFT, 6, 6, ui::Insets(0, 0, 0, 0), 100,
+         {child(40, 10), child(30, 10, false), child(40, 10)}, {"0 0 40 10", "0 0 0 0", "46 0 40 10"}},
+        // The centring half stays a double until the position is set.
+        {"odd half", ui::ALIGN_HORIZONTAL_CENTER, 6, 6, ui::Insets(0, 0, 0, 0), 11,
+         {child(10, 9.5)}, {"0 0 10 9"}},
+    };
+    for (const FlowCase& fc : cases) {
+        ui::FlowLayout* flow = new ui::FlowLayout();
+        flow->setAlignment(fc.alignment);
+        flow->setHorizontalGap(fc.horizontalGap);
+        flow->setVerticalGap(fc.verticalGap);
+        Fixture fixture(flow, fc.insets, fc.width, 200, fc.children);
+        util::release(flow);
+        EXPECT_EQ(fc.bounds, fixture.layOut()) << fc.name;
+    }
+}
+
+TEST(FlowLayout, GetLineReportsTheLineAndWhereTheNextStarts)
+{
+    ui::FlowLayout* flow = new ui::FlowLayout();
+    Fixture fixture(flow, ui::Insets(5, 5, 5, 5), 100, 100,
+                    {child(40, 10), child(40, 20, false), child(40, 20), child(40, 10)});
+    std::vector<ui::Component*> line;
+    double width = -1;
+    double height = -1;
+    EXPECT_EQ(3u, flow->getLine(*fixture.container, 0, line, width, height));
+    EXPECT_EQ(2u, line.size());
+    EXPECT_EQ(86.0, width);
+    EXPECT_EQ(20.0, height);
+    EXPECT_EQ(4u, flow->getLine(*fixture.container, 3, line, width, height));
+    EXPECT_EQ(1u, line.size());
+    EXPECT_EQ(40.0, width);
+    EXPECT_EQ(10.0, height);
+    util::release(flow);
+}
+
+TEST(FlowLayout, PreferredSizeIsOneLineOfTheVisibleChildren)
+{
+    struct Case {
+        std::vector<ChildSpec> children;
+        ui::Dimension expected;
+    };
+    const Case cases[] = {
+        {{child(40, 10), child(40, 20), child(40, 10)}, ui::Dimension(40 * 3 + 12 + 3, 20 + 3)},
+        {{child(40, 10), child(99, 99, false), child(40, 10)}, ui::Dimension(86 + 3, 10 + 3)},
+        {{child(7.5, 2.5)}, ui::Dimension(7.5 + 3, 2.5 + 3)},
+        // No child: only the insets, no negative gap.
+        {{}, ui::Dimension(3, 3)},
+        {{child(10, 10, false)}, ui::Dimension(3, 3)},
+    };
+    for (const Case& c : cases) {
+        ui::FlowLayout* flow = new ui::FlowLayout();
+        Fixture fixture(flow, ui::Insets(1, 1, 2, 2), 10, 10, c.children);
+        EXPECT_EQ(c.expected, flow->getPreferredSize(*fixture.container));
+        EXPECT_EQ(c.expected, flow->getMinimumSize(*fixture.container));
+        EXPECT_EQ(c.expected, fixture.container->getPreferredSize());
+        EXPECT_EQ(UNBOUNDED, flow->getMaximumSize(*fixture.container));
+        util::release(flow);
+    }
+}
+
+struct BoxCase {
+    const char* name;
+    ui::Axis axis;
+    double alignment;
+    std::vector<ChildSpec> children;
+    std::vector<std::string> bounds;
+};
+
+TEST(BoxLayout, PlacesChildrenAlongTheAxisAndAlignsThemAcross)
+{
+    // Container 100 x 50 with insets top 1, left 2, bottom 3, right 4: the
+    // available space is 94 x 46.
+    const ChildSpec shortChild = {ui::Dimension(10, 20), ui::Dimension(0, 0), ui::Dimension(1000, 20), true};
+    const ChildSpec tallChild = {ui::Dimension(10, 20), ui::Dimension(0, 60), ui::Dimension(1000, 20), true};
+    const ChildSpec narrowChild = {ui::Dimension(20, 10), ui::Dimension(0, 0), ui::Dimension(30, 1000), true};
+    const BoxCase cases[] = {
+        {"x stretches", ui::AXIS_X, 0.0, {child(10, 20), child(15.5, 5)}, {"2 1 10 46", "12 1 15 46"}},
+        {"x top", ui::AXIS_X, 0.0, {shortChild}, {"2 1 10 20"}},
+        {"x centre", ui::AXIS_X, 0.5, {shortChild}, {"2 14 10 20"}},
+        {"x bottom", ui::AXIS_X, 1.0, {shortChild}, {"2 27 10 20"}},
+        {"x minimum wins", ui::AXIS_X, 1.0, {tallChild}, {"2 1 10 60"}},
+        {"x invisible too", ui::AXIS_X, 0.0, {child(10, 5, false), child(10, 5)}, {"2 1 10 46", "12 1 10 46"}},
+        {"y stretches", ui::AXIS_Y, 0.0, {child(10, 20), child(5, 15.5)}, {"2 1 94 20", "2 21 94 15"}},
+        {"y right", ui::AXIS_Y, 1.0, {narrowChild}, {"66 1 30 10"}},
+        {"y centre", ui::AXIS_Y, 0.5, {narrowChild, narrowChild}, {"34 1 30 10", "34 11 30 10"}},
+    };
+    for (const BoxCase& bc : cases) {
+        ui::BoxLayout* box = new ui::BoxLayout(bc.axis, bc.alignment);
+        Fixture fixture(box, ui::Insets(1, 2, 3, 4), 100, 50, bc.children);
+        util::release(box);
+        EXPECT_EQ(bc.bounds, fixture.layOut()) << bc.name;
+    }
+}
+
+TEST(BoxLayout, PreferredSizeSumsAlongAndTakesTheLargestAcross)
+{
+    const std::vector<ChildSpec> children = {child(10, 20), child(30, 5, false), child(7, 8)};
+    ui::BoxLayout* box = new ui::BoxLayout(ui::AXIS_X, 0.5);
+    Fixture fixture(box, ui::Insets(1, 2, 3, 4), 100, 50, children);
+    EXPECT_EQ(ui::Dimension(47 + 6, 20 + 4), box->getPreferredSize(*fixture.container));
+    EXPECT_EQ(ui::Dimension(0, 0), box->getMinimumSize(*fixture.container));
+    box->setAxis(ui::AXIS_Y);
+    EXPECT_EQ(ui::AXIS_Y, box->getAxis());
+    EXPECT_EQ(ui::Dimension(30 + 6, 33 + 4), box->getPreferredSize(*fixture.container));
+    box->setAlignment(1.0);
+    EXPECT_EQ(1.0, box->getAlignment());
+    util::release(box);
+}
+
+TEST(AbsoluteLayout, GivesPreferredSizesAndKeepsPositions)
+{
+    ui::AbsoluteLayout* absolute = new ui::AbsoluteLayout();
+    Fixture fixture(absolute, ui::Insets(5, 5, 5, 5), 10, 10, {child(10, 20), child(7.9, 3.2, false)});
+    fixture.container->getComponent(0)->setLocation(ui::Point(3.7, 4.2));
+    fixture.container->getComponent(1)->setLocation(ui::Point(-2.0, 30.0));
+    EXPECT_EQ((std::vector<std::string>{"3 4 10 20", "-2 30 7 3"}), fixture.layOut());
+    // Insets do not count; integer positions do.
+    EXPECT_EQ(ui::Dimension(13, 33.2), absolute->getPreferredSize(*fixture.container));
+    EXPECT_EQ(ui::Dimension(0, 0), absolute->getMinimumSize(*fixture.container));
+    util::release(absolute);
+}
+
+struct BorderCase {
+    const char* name;
+    std::vector<ui::BorderLayoutLocation> locations;
+    std::vector<ChildSpec> children;
+    std::vector<std::string> bounds;
+};
+
+TEST(BorderLayout, LaysOutTheFiveLocations)
+{
+    // Container 200 x 100 with insets top 1, left 2, bottom 3, right 4.
+    const ChildSpec narrowNorth = {ui::Dimension(50, 10), ui::Dimension(0, 0), ui::Dimension(30, 1000), true};
+    const ChildSpec stubbornCenter = {ui::Dimension(5, 5), ui::Dimension(0, 0), ui::Dimension(41, 21), true};
+    const BorderCase cases[] = {
+        {"all five",
+         {ui::BORDER_LAYOUT_LOCATION_NORTH, ui::BORDER_LAYOUT_LOCATION_SOUTH, ui::BORDER_LAYOUT_LOCATION_WEST,
+          ui::BORDER_LAYOUT_LOCATION_EAST, ui::BORDER_LAYOUT_LOCATION_CENTER},
+         {child(50, 10), child(50, 12), child(20, 30), child(22, 30), child(40, 40)},
+         {"2 1 194 10", "2 85 194 12", "2 17 20 62", "174 17 22 62", "28 17 140 62"}},
+        {"centre only", {ui::BORDER_LAYOUT_LOCATION_CENTER}, {child(1, 1)}, {"2 1 194 96"}},
+        {"west and centre", {ui::BORDER_LAYOUT_LOCATION_WEST, ui::BORDER_LAYOUT_LOCATION_CENTER},
+         {child(20, 5), child(1, 1)}, {"2 1 20 96", "28 1 168 96"}},
+        // A side component that its maximum keeps small is centred in its
+        // strip; so is a centre component.
+        {"narrow north", {ui::BORDER_LAYOUT_LOCATION_NORTH}, {narrowNorth}, {"84 1 30 10"}},
+        {"small centre", {ui::BORDER_LAYOUT_LOCATION_CENTER}, {stubbornCenter}, {"78 38 41 21"}},
+    };
+    for (const BorderCase& bc : cases) {
+        ui::BorderLayout* border = new ui::BorderLayout();
+        Fixture fixture(border, ui::Insets(1, 2, 3, 4), 200, 100, {});
+        for (std::size_t i = 0; i < bc.children.size(); ++i) {
+            ProbeComponent* c = new ProbeComponent("child");
+            test::SizedUi* ui = new test::SizedUi(bc.children[i].preferred, bc.children[i].minimum,
+                                                  bc.children[i].maximum);
+            c->setUi(ui);
+            util::release(ui);
+            fixture.container->add(c, &bc.locations[i]);
+            util::release(c);
+        }
+        EXPECT_EQ(bc.bounds, fixture.layOut()) << bc.name;
+        util::release(border);
+    }
+}
+
+TEST(BorderLayout, PreferredAndMinimumSizes)
+{
+    ui::BorderLayout* border = new ui::BorderLayout();
+    Fixture fixture(border, ui::Insets(1, 2, 3, 4), 10, 10, {});
+    EXPECT_EQ(ui::Dimension(6, 4), border->getPreferredSize(*fixture.container));
+
+    const ChildSpec north = {ui::Dimension(100, 20), ui::Dimension(10, 2), UNBOUNDED, true};
+    ProbeComponent* n = new ProbeComponent("north");
+    test::SizedUi* northUi = new test::SizedUi(north.preferred, north.minimum, north.maximum);
+    n->setUi(northUi);
+    const ui::BorderLayoutLocation northLocation = ui::BORDER_LAYOUT_LOCATION_NORTH;
+    fixture.container->add(n, &northLocation);
+    EXPECT_EQ(ui::Dimension(100 + 6, 26 + 4), border->getPreferredSize(*fixture.container));
+    EXPECT_EQ(ui::Dimension(10 + 6, 8 + 4), border->getMinimumSize(*fixture.container));
+
+    struct Part {
+        ui::BorderLayoutLocation location;
+        ui::Dimension preferred;
+    };
+    const Part parts[] = {
+        {ui::BORDER_LAYOUT_LOCATION_SOUTH, ui::Dimension(50, 12)},
+        {ui::BORDER_LAYOUT_LOCATION_WEST, ui::Dimension(20, 30)},
+        {ui::BORDER_LAYOUT_LOCATION_EAST, ui::Dimension(22, 35)},
+        {ui::BORDER_LAYOUT_LOCATION_CENTER, ui::Dimension(140, 33)},
+    };
+    for (const Part& part : parts) {
+        ProbeComponent* c = new ProbeComponent("part");
+        test::SizedUi* ui = new test::SizedUi(part.preferred, part.preferred, part.preferred);
+        c->setUi(ui);
+        util::release(ui);
+        fixture.container->add(c, &part.location);
+        util::release(c);
+    }
+    // Height: 20 + 6 + 12 + 6 + max(30, 35, 33); width: max(20 + 6 + 22 + 6
+    // + 140, 100).
+    EXPECT_EQ(ui::Dimension(194 + 6, 79 + 4), border->getPreferredSize(*fixture.container));
+    EXPECT_EQ(ui::Dimension(194 + 6, 61 + 4), border->getMinimumSize(*fixture.container));
+    util::release(northUi);
+    util::release(n);
+    util::release(border);
+}
+
+TEST(BorderLayout, ANewOccupantReplacesTheOldOneWhichStaysWhereItWas)
+{
+    ui::BorderLayout* border = new ui::BorderLayout();
+    Fixture fixture(border, ui::Insets(0, 0, 0, 0), 100, 100, {});
+    ProbeComponent* first = new ProbeComponent("first");
+    ProbeComponent* second = new ProbeComponent("second");
+    ProbeComponent* centre = new ProbeComponent("centre");
+    test::SizedUi* ui = new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0), UNBOUNDED);
+    first->setUi(ui);
+    second->setUi(ui);
+    centre->setUi(ui);
+    const ui::BorderLayoutLocation north = ui::BORDER_LAYOUT_LOCATION_NORTH;
+    fixture.container->add(first, &north);
+    EXPECT_EQ(3, first->getRefCount());
+    fixture.layOut();
+    EXPECT_EQ(ui::Rectangle(0, 0, 100, 10), first->getBounds());
+
+    fixture.container->add(second, &north);
+    EXPECT_EQ(2, first->getRefCount());
+    EXPECT_EQ(3, second->getRefCount());
+    fixture.container->setBounds(0, 0, 60, 60);
+    fixture.layOut();
+    EXPECT_EQ(ui::Rectangle(0, 0, 100, 10), first->getBounds());
+    EXPECT_EQ(ui::Rectangle(0, 0, 60, 10), second->getBounds());
+
+    // Adding the occupant again changes nothing; null constraints mean the
+    // centre.
+    border->addLayoutComponent(*second, ui::BORDER_LAYOUT_LOCATION_NORTH);
+    EXPECT_EQ(3, second->getRefCount());
+    fixture.container->add(centre, nullptr);
+    fixture.layOut();
+    EXPECT_EQ(ui::Rectangle(0, 16, 60, 44), centre->getBounds());
+
+    // Removing a component that is in no location changes nothing.
+    border->removeLayoutComponent(*first);
+    EXPECT_EQ(2, first->getRefCount());
+    border->removeLayoutComponent(*centre);
+    EXPECT_EQ(2, centre->getRefCount());
+
+    util::release(ui);
+    util::release(first);
+    util::release(second);
+    util::release(centre);
+    util::release(border);
+}
+
+TEST(BorderLayout, SetSizeClampsToMaximumThenMinimum)
+{
+    struct Case {
+        ui::Dimension minimum;
+        ui::Dimension maximum;
+        int width;
+        int height;
+        ui::Dimension expected;
+    };
+    const Case cases[] = {
+        {ui::Dimension(0, 0), ui::Dimension(100, 100), 40, 50, ui::Dimension(40, 50)},
+        {ui::Dimension(0, 0), ui::Dimension(30, 20), 40, 50, ui::Dimension(30, 20)},
+        {ui::Dimension(45, 55), ui::Dimension(100, 100), 40, 50, ui::Dimension(45, 55)},
+        {ui::Dimension(50, 0), ui::Dimension(30, 100), 40, 50, ui::Dimension(50, 50)},
+        {ui::Dimension(0, 0), ui::Dimension(30.9, 100), 40, 50, ui::Dimension(30, 50)},
+    };
+    for (const Case& c : cases) {
+        ProbeComponent* component = new ProbeComponent("c");
+        test::SizedUi* ui = new test::SizedUi(ui::Dimension(1, 1), c.minimum, c.maximum);
+        component->setUi(ui);
+        ui::BorderLayout::setSize(*component, c.width, c.height);
+        EXPECT_EQ(c.expected, component->getSize());
+        util::release(ui);
+        util::release(component);
+    }
+}
+
+TEST(EmptyBorder, GivesItsInsetsToAnyComponent)
+{
+    ui::EmptyBorder* border = new ui::EmptyBorder(1, 2, 3, 4);
+    ui::EmptyBorder* fromInsets = new ui::EmptyBorder(ui::Insets(4, 3, 2, 1));
+    ProbeComponent* a = new ProbeComponent("a");
+    ProbeContainer* b = new ProbeContainer("b");
+    EXPECT_EQ(ui::Insets(1, 2, 3, 4), border->getBorderInsets(*a));
+    EXPECT_EQ(ui::Insets(1, 2, 3, 4), border->getBorderInsets(*b));
+    EXPECT_EQ(ui::Insets(4, 3, 2, 1), fromInsets->getBorderInsets(*a));
+    EXPECT_FALSE(border->isBorderOpaque());
+    util::release(a);
+    util::release(b);
+    util::release(fromInsets);
+    util::release(border);
+}
+
+TEST(Layouts, GapSettersChangeTheValueOnly)
+{
+    ProbeContainer* container = new ProbeContainer("c");
+    ui::FlowLayout* flow = dynamic_cast<ui::FlowLayout*>(container->getLayout());
+    ASSERT_NE(nullptr, flow);
+    const int revalidates = container->revalidates;
+    const int repaints = container->repaints;
+    flow->setHorizontalGap(0);
+    flow->setVerticalGap(9);
+    flow->setAlignment(ui::ALIGN_HORIZONTAL_RIGHT);
+    EXPECT_EQ(0, flow->getHorizontalGap());
+    EXPECT_EQ(9, flow->getVerticalGap());
+    EXPECT_EQ(ui::ALIGN_HORIZONTAL_RIGHT, flow->getAlignment());
+    EXPECT_EQ(revalidates, container->revalidates);
+    EXPECT_EQ(repaints, container->repaints);
+    ui::BorderLayout* border = new ui::BorderLayout();
+    border->setHorizontalGap(1);
+    border->setVerticalGap(2);
+    EXPECT_EQ(1, border->getHorizontalGap());
+    EXPECT_EQ(2, border->getVerticalGap());
+    util::release(border);
+    util::release(container);
+}
+
+using LayoutDeathTest = ::testing::Test;
+
+TEST_F(LayoutDeathTest, ContractViolationsStopTheProcess)
+{
+    ui::FlowLayout* flow = new ui::FlowLayout();
+    EXPECT_DEATH(flow->setAlignment(ui::ALIGN_HORIZONTAL__count), "alignment < ALIGN_HORIZONTAL__count");
+    EXPECT_DEATH(flow->setHorizontalGap(-1), "gap >= 0");
+    EXPECT_DEATH(flow->setVerticalGap(-1), "gap >= 0");
+    EXPECT_DEATH(new ui::BoxLayout(ui::AXIS__count, 0.0), "axis < AXIS__count");
+    EXPECT_DEATH(new ui::BoxLayout(ui::AXIS_X, 1.5), "0.0 <= alignment && alignment <= 1.0");
+    EXPECT_DEATH(new ui::BoxLayout(ui::AXIS_X, -0.1), "0.0 <= alignment && alignment <= 1.0");
+    ui::BoxLayout* box = new ui::BoxLayout(ui::AXIS_X, 0.0);
+    EXPECT_DEATH(box->setAxis(ui::AXIS__count), "axis < AXIS__count");
+    EXPECT_DEATH(box->setAlignment(2.0), "0.0 <= alignment && alignment <= 1.0");
+    ui::BorderLayout* border = new ui::BorderLayout();
+    EXPECT_DEATH(border->setHorizontalGap(-1), "gap >= 0");
+    EXPECT_DEATH(border->setVerticalGap(-6), "gap >= 0");
+    ProbeComponent* c = new ProbeComponent("c");
+    const ui::BorderLayoutLocation beyond = ui::BORDER_LAYOUT_LOCATION__count;
+    EXPECT_DEATH(border->addLayoutComponent(*c, &beyond),
+                 "0 <= location && location < BORDER_LAYOUT_LOCATION__count");
+    util::release(c);
+    util::release(border);
+    util::release(box);
+    util::release(flow);
+}
+
+}
