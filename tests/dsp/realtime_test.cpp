@@ -1,8 +1,10 @@
 #include "allocationcounter.h"
 #include "dsp/cascadediirfilter.h"
+#include "dsp/chebyshevfilter.h"
 #include "dsp/firfilter.h"
 #include "dsp/gainfilter.h"
 #include "dsp/iirfilter.h"
+#include "dsp/kweightingfilter.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,11 @@ TEST(RealTime, FilterCoreAllocatesNothing)
     dsp::FirFilter<double> shortFir(48000.0, shortKernel.data(), 17);
     dsp::GainFilter<double> gain(48000.0, 0.5);
     dsp::CascadedIirFilter<double> cascade(iir, shortFir);
-    dsp::Filter<double>* filters[] = {&iir, &fftFir, &shortFir, &gain, &cascade};
+    dsp::ChebyshevFilter<double> low(44100.0, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS);
+    dsp::ChebyshevFilter<double> high(44100.0, 20.0, 0.1, 4, dsp::CHEBYSHEV_FILTER_TYPE_HIGH_PASS);
+    dsp::CascadedIirFilter<double> band(low, high);
+    dsp::KWeightingFilter<double> kWeighting(44100.0);
+    dsp::Filter<double>* filters[] = {&iir, &fftFir, &shortFir, &gain, &cascade, &band, &kWeighting};
 
     std::vector<double> block = noise.vector(2 * 10000);
     const long before = allocation_count();

@@ -73,16 +73,39 @@ private:
     uint64_t m_state;
 };
 
-// Frequency response of a real impulse response at f / rate.
+// Frequency response of a real impulse response at f / rate. The phasor
+// turns by multiplication and is recomputed exactly every 1024 samples.
 inline std::complex<double> response(const std::vector<double>& h, double f, double rate)
 {
     const double w = 2.0 * M_PI * f / rate;
+    const std::complex<double> turn = std::polar(1.0, -w);
+    std::complex<double> phasor = 1.0;
     std::complex<double> sum = 0;
     for (size_t n = 0; n < h.size(); ++n) {
-        const double phase = std::fmod(w * static_cast<double>(n), 2.0 * M_PI);
-        sum += h[n] * std::complex<double>(std::cos(phase), -std::sin(phase));
+        if (0 == n % 1024) {
+            phasor = std::polar(1.0, -std::fmod(w * static_cast<double>(n), 2.0 * M_PI));
+        }
+        sum += h[n] * phasor;
+        phasor *= turn;
     }
     return sum;
+}
+
+// Chebyshev polynomial of the first kind, for x >= 0.
+inline double chebyshev(unsigned n, double x)
+{
+    return x <= 1.0 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
+}
+
+// Squared magnitude of a Chebyshev type I filter after the bilinear transform
+// with the edge prewarped to `edge` Hz.
+inline double chebyshevPower(bool lowPass, unsigned order, double rippleDb, double edge, double f,
+                             double rate)
+{
+    const double eps2 = std::pow(10.0, rippleDb / 10.0) - 1.0;
+    const double x = std::tan(M_PI * f / rate) / std::tan(M_PI * edge / rate);
+    const double t = chebyshev(order, lowPass ? x : 1.0 / x);
+    return 1.0 / (1.0 + eps2 * t * t);
 }
 
 // Value of a polynomial in z^-1 (ascending powers) at e^(i w).
