@@ -4,7 +4,9 @@
 #include "dsp/firfilter.h"
 #include "dsp/gainfilter.h"
 #include "dsp/iirfilter.h"
+#include "dsp/interpolationfilter.h"
 #include "dsp/kweightingfilter.h"
+#include "dsp/pinknoise.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -47,5 +49,26 @@ TEST(RealTime, FilterCoreAllocatesNothing)
         f->reset();
     }
     fftFir.filter(block.data(), block.data(), 5000, 1, true);
+    EXPECT_EQ(before, allocation_count());
+}
+
+// The peak meter upsamples chunks of up to 4096 frames by 1 to 4 and the
+// meter kernel renders its pink noise; neither may allocate.
+TEST(RealTime, UpsamplingAndNoiseAllocateNothing)
+{
+    dsp::InterpolationFilter<double> filters[] = {{1, 2, 1.0}, {2, 2, 1.0}, {3, 2, 1.0},
+                                                  {4, 2, 1.0}};
+    dsp::PinkNoise<double> noise(-20.0);
+    std::vector<double> buffer(4 * 4096);
+    std::vector<double> interleaved(2 * 4096);
+    const long before = allocation_count();
+    for (unsigned rate = 1; rate <= 4; ++rate) {
+        for (unsigned n : {4096u, 1u, 11u, 12u, 4095u, 0u}) {
+            noise.render(buffer.data(), n, 1, false);
+            filters[rate - 1].upsample(buffer.data(), buffer.data(), n, 1, true);
+        }
+        filters[rate - 1].reset();
+    }
+    noise.render(interleaved.data(), 4096, 2, false);
     EXPECT_EQ(before, allocation_count());
 }
