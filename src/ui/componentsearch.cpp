@@ -1,9 +1,10 @@
 #include "ui/componentsearch.h"
 
 #include "ui/container.h"
+#include "util/string.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace ui {
@@ -12,25 +13,22 @@ const char ComponentSearch::NAMESPACE_SEPARATOR = '.';
 
 namespace {
 
-// The path's names without the empty ones that doubled separators make.
-std::vector<std::string> split(const char* path)
+// The first child of a container with the given name; null when the
+// component is no container or no child has that name.
+Component* findChild(const Component* component, const char* name)
 {
-    std::vector<std::string> names;
-    std::string name;
-    for (const char* c = path; '\0' != *c; ++c) {
-        if (ComponentSearch::NAMESPACE_SEPARATOR == *c) {
-            if (!name.empty()) {
-                names.push_back(name);
-                name.clear();
-            }
-        } else {
-            name.push_back(*c);
+    const Container* container = dynamic_cast<const Container*>(component);
+    if (0 == container) {
+        return 0;
+    }
+    const unsigned int count = container->getComponentCount();
+    for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
+        Component* child = container->getComponent(iComponent);
+        if (0 == strcmp(child->getName(), name)) {
+            return child;
         }
     }
-    if (!name.empty()) {
-        names.push_back(name);
-    }
-    return names;
+    return 0;
 }
 
 }
@@ -60,31 +58,19 @@ Component* ComponentSearch::findComponent(const char* path) const
     if (0 == path || 0 == m_root || 0 == m_root->getName()) {
         return 0;
     }
-    const std::vector<std::string> names = split(path);
-    if (names.empty() || names[0] != m_root->getName()) {
-        return 0;
+    std::vector<char*> names;
+    util::explode(path, NAMESPACE_SEPARATOR, names);
+    Component* result = 0;
+    if (!names.empty() && 0 == strcmp(names[0], m_root->getName())) {
+        result = m_root;
+        for (std::size_t iName = 1; iName < names.size() && 0 != result; ++iName) {
+            result = findChild(result, names[iName]);
+        }
     }
-    Component* current = m_root;
-    for (std::size_t iName = 1; iName < names.size(); ++iName) {
-        const Container* container = dynamic_cast<const Container*>(current);
-        if (0 == container) {
-            return 0;
-        }
-        Component* next = 0;
-        const unsigned int count = container->getComponentCount();
-        for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
-            Component* child = container->getComponent(iComponent);
-            if (0 == strcmp(child->getName(), names[iName].c_str())) {
-                next = child;
-                break;
-            }
-        }
-        if (0 == next) {
-            return 0;
-        }
-        current = next;
+    for (char* name : names) {
+        free(name);
     }
-    return current;
+    return result;
 }
 
 }

@@ -745,6 +745,34 @@ TEST(Component, RootPaneIsTheNearestRootPaneAncestor)
     util::release(rootPane);
 }
 
+TEST(Component, SingletonsComeAndGoWithTheCountedStart)
+{
+    ASSERT_EQ(nullptr, ui::GetRepaintManager());
+    ProbeComponent* c = new ProbeComponent("c");
+    c->setFocusable(true);
+    ui::Initialize();
+    ui::Initialize();
+    ui::RepaintManager* manager = ui::GetRepaintManager();
+    ASSERT_NE(nullptr, manager);
+    ASSERT_NE(nullptr, ui::GetEventDispatcher());
+    ASSERT_NE(nullptr, ui::GetUiManager());
+    ui::GetEventDispatcher()->getKeyboardFocusManager().setFocusOwner(c);
+    ui::Release();
+    EXPECT_EQ(manager, ui::GetRepaintManager());
+    EXPECT_TRUE(c->hasFocus());
+    ui::Release();
+    EXPECT_EQ(nullptr, ui::GetRepaintManager());
+    EXPECT_EQ(nullptr, ui::GetEventDispatcher());
+    EXPECT_EQ(nullptr, ui::GetUiManager());
+    // Components outlive the singletons and simply stop asking for repaints.
+    c->setBounds(1, 2, 3, 4);
+    EXPECT_FALSE(c->hasFocus());
+    ui::Initialize();
+    EXPECT_EQ(nullptr, ui::GetEventDispatcher()->getKeyboardFocusManager().getFocusOwner());
+    ui::Release();
+    util::release(c);
+}
+
 using ComponentDeathTest = ::testing::Test;
 
 TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
