@@ -286,6 +286,45 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
     util::release(panel);
 }
 
+TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
+{
+    test::ToolkitScope toolkit;
+    ui::RepaintManager* manager = ui::GetRepaintManager();
+    test::ProbePanel* panel = new test::ProbePanel();
+    RecordingGraphics g;
+    panel->graphics = &g;
+    panel->setLayout(0);
+    ui::ComponentUi* ui = new ui::ComponentUi();
+    ProbeComponent* leaf = new ProbeComponent("leaf");
+    leaf->setUi(ui);
+    panel->add(leaf, 0, nullptr);
+    panel->setBounds(0, 0, 40, 30);
+    leaf->setBounds(5, 6, 7, 8);
+    manager->validateInvalidComponents();
+    const int panelCount = panel->getRefCount();
+
+    // The panel's whole tree is painted from a fresh frame, clipped to the
+    // panel; then its regions are gone and it waits on the free list.
+    manager->paintDirtyRegions();
+    const std::vector<std::string> expected = {"reset", "fillRect 0 0 7 8 at 5 6 clip 5 6 7 8", "flush"};
+    EXPECT_EQ(expected, g.calls);
+    std::map<ui::NativePanel*, ui::Rectangle> unions;
+    manager->getDirtyRegionUnions(unions, UINT_MAX);
+    EXPECT_TRUE(unions.empty());
+    EXPECT_EQ(panelCount, panel->getRefCount());
+    manager->prunePanels();
+    EXPECT_EQ(panelCount - 1, panel->getRefCount());
+
+    // Nothing dirty: nothing painted.
+    g.calls.clear();
+    manager->paintDirtyRegions();
+    EXPECT_TRUE(g.calls.empty());
+
+    util::release(leaf);
+    util::release(ui);
+    util::release(panel);
+}
+
 TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
 {
     test::Journal journal;

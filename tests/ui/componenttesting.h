@@ -123,6 +123,11 @@ private:
 class ProbePanel : public ui::NativePanel {
 public:
     ProbePanel() {}
+
+    ui::Graphics* getGraphics() const override { return graphics; }
+    ui::Graphics* getGraphics() override { return graphics; }
+
+    ui::Graphics* graphics = 0;
 };
 
 // Reports a fixed preferred size, and given minimum and maximum sizes.
