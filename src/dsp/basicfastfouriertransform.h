@@ -59,25 +59,31 @@ public:
                 iSignal[j] = t;
             }
         }
+        // Groups outer and twiddles inner, so that every stage sweeps the
+        // arrays once; the twiddle of each position comes from the same
+        // chain of products in every group.
         unsigned stage = 0;
         for (unsigned h = 1; h < n; h <<= 1, ++stage) {
             const T stepR = m_twiddles[2 * stage];
             const T stepI = m_twiddles[2 * stage + 1];
-            T wr = T(1);
-            T wi = T(0);
-            for (unsigned j = 0; j < h; ++j) {
-                for (unsigned i = j; i < n; i += 2 * h) {
-                    const unsigned k = i + h;
-                    const T tr = wr * rSignal[k] - wi * iSignal[k];
-                    const T ti = wr * iSignal[k] + wi * rSignal[k];
-                    rSignal[k] = rSignal[i] - tr;
-                    iSignal[k] = iSignal[i] - ti;
-                    rSignal[i] += tr;
-                    iSignal[i] += ti;
+            for (unsigned group = 0; group < n; group += 2 * h) {
+                T* r0 = rSignal + group;
+                T* i0 = iSignal + group;
+                T* r1 = r0 + h;
+                T* i1 = i0 + h;
+                T wr = T(1);
+                T wi = T(0);
+                for (unsigned j = 0; j < h; ++j) {
+                    const T tr = wr * r1[j] - wi * i1[j];
+                    const T ti = wr * i1[j] + wi * r1[j];
+                    r1[j] = r0[j] - tr;
+                    i1[j] = i0[j] - ti;
+                    r0[j] += tr;
+                    i0[j] += ti;
+                    const T r = wr * stepR - wi * stepI;
+                    wi = wr * stepI + wi * stepR;
+                    wr = r;
                 }
-                const T r = wr * stepR - wi * stepI;
-                wi = wr * stepI + wi * stepR;
-                wr = r;
             }
         }
     }

@@ -55,7 +55,20 @@ public:
             rSignal[half] = e - o;
             iSignal[half] = T(0);
         }
+        // The twiddle turns by multiplication, recomputed exactly every 32
+        // steps to keep rounding from building up.
+        const T stepAngle = -pi / T(half);
+        const T stepR = std::cos(stepAngle), stepI = std::sin(stepAngle);
+        T wr = T(1), wi = T(0);
         for (unsigned k = 1; k <= half / 2; ++k) {
+            if (0 == k % 32) {
+                wr = std::cos(stepAngle * T(k));
+                wi = std::sin(stepAngle * T(k));
+            } else {
+                const T r = wr * stepR - wi * stepI;
+                wi = wr * stepI + wi * stepR;
+                wr = r;
+            }
             const unsigned l = half - k;
             const T zkr = rSignal[k], zki = iSignal[k];
             const T zlr = rSignal[l], zli = iSignal[l];
@@ -63,8 +76,6 @@ public:
             const T ekr = (zkr + zlr) / 2, eki = (zki - zli) / 2;
             const T okr = (zki + zli) / 2, oki = -(zkr - zlr) / 2;
             // E[l] = conj(E[k]), O[l] = conj(O[k])
-            const T angle = -pi * T(k) / T(half);
-            const T wr = std::cos(angle), wi = std::sin(angle);
             const T tkr = wr * okr - wi * oki, tki = wr * oki + wi * okr;
             // w^l = -conj(w^k), so w^l conj(O[k]) = -conj(w^k O[k])
             const T tlr = -tkr, tli = tki;
