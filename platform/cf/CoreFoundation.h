@@ -133,4 +133,15 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef pat
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);
 Boolean CFURLHasDirectoryPath(CFURLRef url);
 
+// Bundles ------------------------------------------------------------------
+
+typedef const struct CFBundleObject* CFBundleRef;
+
+CFTypeID CFBundleGetTypeID();
+// The loaded bundle with this identifier (see bundle/bundle.h), owned by the
+// process: the caller does not release it. Null when none is loaded.
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier);
+// The bundle's location; null when the bundle is no longer registered.
+CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
+
 #endif

@@ -1,4 +1,5 @@
 #include "cf/CoreFoundation.h"
+#include "cf/object.h"
 
 #include <atomic>
 #include <cmath>
@@ -22,25 +23,6 @@ enum TypeId : CFTypeID {
 };
 
 }
-
-// Every object starts with one reference, its creator's.
-struct CFObjectBase {
-    explicit CFObjectBase(CFTypeID type)
-        : m_type(type)
-        , m_count(1)
-        , m_immortal(false)
-    {
-    }
-    CFObjectBase(const CFObjectBase&) = delete;
-    CFObjectBase& operator=(const CFObjectBase&) = delete;
-    virtual ~CFObjectBase() {}
-    virtual bool equals(const CFObjectBase& other) const { return this == &other; }
-    virtual CFHashCode hash() const { return reinterpret_cast<uintptr_t>(this); }
-
-    const CFTypeID m_type;
-    std::atomic<CFIndex> m_count;
-    bool m_immortal;
-};
 
 namespace {
 

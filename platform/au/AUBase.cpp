@@ -1,0 +1,1078 @@
+#include "au/AUBase.h"
+
+#include "au/AUEffectBase.h"
+#include "au/ComponentDispatcher.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const AudioUnitRenderActionFlags kSilent = kAudioUnitRenderAction_OutputIsSilent;
+const UInt32 kBytesPerSample = sizeof(Float32);
+
+// Parameter data of the saved state: for each scope that has parameters,
+// the scope, the count and then (id, value) pairs, every word 32 bits
+// big-endian, the value as the bits of its float.
+void put_word(UInt8* p, UInt32 value)
+{
+    p[0] = static_cast<UInt8>(value >> 24);
+    p[1] = static_cast<UInt8>(value >> 16);
+    p[2] = static_cast<UInt8>(value >> 8);
+    p[3] = static_cast<UInt8>(value);
+}
+
+UInt32 get_word(const UInt8* p)
+{
+    return (UInt32(p[0]) << 24) | (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | UInt32(p[3]);
+}
+
+CFNumberRef make_number(SInt32 value)
+{
+    return CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value);
+}
+
+// True when the dictionary holds an SInt32 number under key equal to value.
+bool has_number(CFDictionaryRef dictionary, CFStringRef key, SInt32 value)
+{
+    CFTypeRef number = CFDictionaryGetValue(dictionary, key);
+    if (!number || CFGetTypeID(number) != CFNumberGetTypeID()) {
+        return false;
+    }
+    SInt32 found = 0;
+    return CFNumberGetValue(static_cast<CFNumberRef>(number), kCFNumberSInt32Type, &found) && found == value;
+}
+
+}
+
+// ComponentBase ------------------------------------------------------------
+
+ComponentBase::ComponentBase(ComponentInstance instance)
+    : mComponentInstance(instance)
+{
+    memset(&mDescription, 0, sizeof mDescription);
+    GetComponentInstanceDescription(instance, &mDescription);
+}
+
+ComponentBase::~ComponentBase() {}
+
+void ComponentBase::PostConstructor() {}
+
+void ComponentBase::PreDestructor() {}
+
+SInt32 ComponentBase::Version()
+{
+    return 0;
+}
+
+// Elements -----------------------------------------------------------------
+
+static_assert(std::atomic<AudioUnitParameterValue>::is_always_lock_free, "parameters are read on the audio thread");
+
+AUElement::AUElement()
+    : m_parameterCount(0)
+{
+}
+
+AUElement::~AUElement() {}
+
+void AUElement::UseIndexedParameters(UInt32 count)
+{
+    std::unique_ptr<std::atomic<AudioUnitParameterValue>[]> values(new std::atomic<AudioUnitParameterValue>[count]);
+    for (UInt32 i = 0; i < count; ++i) {
+        values[i].store(0.0f, std::memory_order_relaxed);
+    }
+    m_values = std::move(values);
+    m_parameterCount = count;
+}
+
+AudioUnitParameterValue AUElement::GetParameter(AudioUnitParameterID id) const
+{
+    return id < m_parameterCount ? m_values[id].load(std::memory_order_relaxed) : 0.0f;
+}
+
+void AUElement::SetParameter(AudioUnitParameterID id, AudioUnitParameterValue value)
+{
+    if (id < m_parameterCount) {
+        m_values[id].store(value, std::memory_order_relaxed);
+    }
+}
+
+AUIOElement::AUIOElement()
+    : mStreamFormat(44100.0, 2)
+{
+}
+
+// AUBase -------------------------------------------------------------------
+
+void AUBase::FreeDeleter::operator()(void* p) const
+{
+    free(p);
+}
+
+AUBase::AUBase(ComponentInstance instance, UInt32 numInputs, UInt32 numOutputs)
+    : ComponentBase(instance)
+    , m_numInputs(numInputs > 0 ? 1 : 0)
+    , m_numOutputs(numOutputs > 0 ? 1 : 0)
+    , m_initialized(false)
+    , m_maxFramesPerSlice(kDefaultMaxFramesPerSlice)
+    , m_renderCallback()
+    , m_renderChannels(0)
+    , m_events(new AudioUnitParameterEvent[kMaxScheduledParameterEvents])
+    , m_eventCount(0)
+{
+}
+
+AUBase::~AUBase() {}
+
+void AUBase::PostConstructor()
+{
+    CreateElements();
+}
+
+void AUBase::CreateElements()
+{
+    if (!m_global) {
+        m_global.reset(new AUElement());
+    }
+    if (m_numInputs > 0 && !m_input) {
+        m_input.reset(new AUIOElement());
+    }
+    if (m_numOutputs > 0 && !m_output) {
+        m_output.reset(new AUIOElement());
+    }
+}
+
+AUElement* AUBase::Globals()
+{
+    CreateElements();
+    return m_global.get();
+}
+
+const AUElement* AUBase::Globals() const
+{
+    return m_global.get();
+}
+
+AUIOElement* AUBase::Input(UInt32 element)
+{
+    return 0 == element ? m_input.get() : nullptr;
+}
+
+AUIOElement* AUBase::Output(UInt32 element)
+{
+    return 0 == element ? m_output.get() : nullptr;
+}
+
+const AUIOElement* AUBase::Output(UInt32 element) const
+{
+    return 0 == element ? m_output.get() : nullptr;
+}
+
+AUElement* AUBase::GetElement(AudioUnitScope scope, AudioUnitElement element)
+{
+    switch (scope) {
+    case kAudioUnitScope_Global:
+        return 0 == element ? m_global.get() : nullptr;
+    case kAudioUnitScope_Input:
+        return Input(element);
+    case kAudioUnitScope_Output:
+        return Output(element);
+    default:
+        return nullptr;
+    }
+}
+
+Float64 AUBase::GetSampleRate() const
+{
+    const AUIOElement* output = Output(0);
+    return output ? output->GetStreamFormat().mSampleRate : 44100.0;
+}
+
+OSStatus AUBase::DoInitialize()
+{
+    if (IsInitialized()) {
+        return noErr;
+    }
+    OSStatus result = Initialize();
+    if (result != noErr) {
+        return result;
+    }
+    result = AllocateRenderBuffers();
+    if (result != noErr) {
+        Cleanup();
+        return result;
+    }
+    m_initialized.store(true, std::memory_order_release);
+    return noErr;
+}
+
+void AUBase::DoCleanup()
+{
+    if (!IsInitialized()) {
+        return;
+    }
+    m_initialized.store(false, std::memory_order_release);
+    Cleanup();
+    FreeRenderBuffers();
+}
+
+OSStatus AUBase::Initialize()
+{
+    return noErr;
+}
+
+void AUBase::Cleanup() {}
+
+OSStatus AUBase::Reset(AudioUnitScope, AudioUnitElement)
+{
+    return noErr;
+}
+
+OSStatus AUBase::AllocateRenderBuffers()
+{
+    const AUIOElement* output = Output(0);
+    const UInt32 n = output ? output->GetStreamFormat().NumberChannels() : 0;
+    const size_t samples = static_cast<size_t>(n) * m_maxFramesPerSlice;
+    std::unique_ptr<float[]> storage(new (std::nothrow) float[samples > 0 ? samples : 1]());
+    BufferListPointer input(static_cast<AudioBufferList*>(calloc(1, AudioBufferListSize(n))));
+    BufferListPointer sliceInput(static_cast<AudioBufferList*>(calloc(1, AudioBufferListSize(n))));
+    BufferListPointer sliceOutput(static_cast<AudioBufferList*>(calloc(1, AudioBufferListSize(n))));
+    if (!storage || !input || !sliceInput || !sliceOutput) {
+        return memFullErr;
+    }
+    input->mNumberBuffers = n;
+    sliceInput->mNumberBuffers = n;
+    sliceOutput->mNumberBuffers = n;
+    m_inputStorage = std::move(storage);
+    m_inputList = std::move(input);
+    m_sliceInput = std::move(sliceInput);
+    m_sliceOutput = std::move(sliceOutput);
+    m_renderChannels = n;
+    return noErr;
+}
+
+void AUBase::FreeRenderBuffers()
+{
+    m_inputStorage.reset();
+    m_inputList.reset();
+    m_sliceInput.reset();
+    m_sliceOutput.reset();
+    m_renderChannels = 0;
+}
+
+// Properties ---------------------------------------------------------------
+
+OSStatus AUBase::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                 UInt32& outDataSize, Boolean& outWritable)
+{
+    if (scope > kAudioUnitScope_Output) {
+        return kAudioUnitErr_InvalidScope;
+    }
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo:
+        if (scope != kAudioUnitScope_Global) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        outDataSize = sizeof(CFPropertyListRef);
+        outWritable = true;
+        return noErr;
+    case kAudioUnitProperty_StreamFormat:
+        if (scope == kAudioUnitScope_Global) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        if (!GetElement(scope, element)) {
+            return kAudioUnitErr_InvalidElement;
+        }
+        outDataSize = sizeof(AudioStreamBasicDescription);
+        outWritable = true;
+        return noErr;
+    case kAudioUnitProperty_MaximumFramesPerSlice:
+        if (scope != kAudioUnitScope_Global) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        outDataSize = sizeof(UInt32);
+        outWritable = true;
+        return noErr;
+    case kAudioUnitProperty_SetRenderCallback:
+        if (scope != kAudioUnitScope_Input) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        if (!Input(element)) {
+            return kAudioUnitErr_InvalidElement;
+        }
+        outDataSize = sizeof(AURenderCallbackStruct);
+        outWritable = true;
+        return noErr;
+    case kAudioUnitProperty_ParameterList: {
+        AUElement* holder = GetElement(scope, 0);
+        outDataSize = holder ? holder->GetNumberOfParameters() * sizeof(AudioUnitParameterID) : 0;
+        outWritable = false;
+        return noErr;
+    }
+    case kAudioUnitProperty_ParameterInfo:
+        outDataSize = sizeof(AudioUnitParameterInfo);
+        outWritable = false;
+        return noErr;
+    case kAudioUnitProperty_ParameterValueStrings: {
+        OSStatus result = GetParameterValueStrings(scope, element, nullptr);
+        if (result != noErr) {
+            return result;
+        }
+        outDataSize = sizeof(CFArrayRef);
+        outWritable = false;
+        return noErr;
+    }
+    case kAudioUnitProperty_GetUIComponentList: {
+        if (scope != kAudioUnitScope_Global) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        UInt32 n = GetNumCustomUIComponents();
+        if (0 == n) {
+            return kAudioUnitErr_InvalidProperty;
+        }
+        outDataSize = n * sizeof(ComponentDescription);
+        outWritable = false;
+        return noErr;
+    }
+    default:
+        return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus AUBase::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData)
+{
+    if (!outData) {
+        return paramErr;
+    }
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo: {
+        CFPropertyListRef state = nullptr;
+        OSStatus result = SaveState(&state);
+        if (result == noErr) {
+            memcpy(outData, &state, sizeof state);
+        }
+        return result;
+    }
+    case kAudioUnitProperty_StreamFormat: {
+        AUElement* holder = GetElement(scope, element);
+        if (scope == kAudioUnitScope_Global || !holder) {
+            return kAudioUnitErr_InvalidElement;
+        }
+        const AudioStreamBasicDescription& format = static_cast<AUIOElement*>(holder)->GetStreamFormat();
+        memcpy(outData, &format, sizeof format);
+        return noErr;
+    }
+    case kAudioUnitProperty_MaximumFramesPerSlice:
+        memcpy(outData, &m_maxFramesPerSlice, sizeof m_maxFramesPerSlice);
+        return noErr;
+    case kAudioUnitProperty_ParameterList: {
+        AUElement* holder = GetElement(scope, 0);
+        UInt32 n = holder ? holder->GetNumberOfParameters() : 0;
+        for (AudioUnitParameterID i = 0; i < n; ++i) {
+            memcpy(static_cast<UInt8*>(outData) + i * sizeof i, &i, sizeof i);
+        }
+        return noErr;
+    }
+    case kAudioUnitProperty_ParameterInfo: {
+        AudioUnitParameterInfo info;
+        memset(&info, 0, sizeof info);
+        OSStatus result = GetParameterInfo(scope, element, info);
+        if (result == noErr) {
+            memcpy(outData, &info, sizeof info);
+        }
+        return result;
+    }
+    case kAudioUnitProperty_ParameterValueStrings: {
+        CFArrayRef strings = nullptr;
+        OSStatus result = GetParameterValueStrings(scope, element, &strings);
+        if (result != noErr) {
+            return result;
+        }
+        if (!strings) {
+            return kAudioUnitErr_InvalidProperty;
+        }
+        memcpy(outData, &strings, sizeof strings);
+        return noErr;
+    }
+    case kAudioUnitProperty_GetUIComponentList:
+        GetUIComponentDescs(static_cast<ComponentDescription*>(outData));
+        return noErr;
+    default:
+        return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus AUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                             const void* inData, UInt32 inDataSize)
+{
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo: {
+        if (!inData || inDataSize != sizeof(CFPropertyListRef)) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        CFPropertyListRef state;
+        memcpy(&state, inData, sizeof state);
+        return RestoreState(state);
+    }
+    case kAudioUnitProperty_StreamFormat:
+        return SetStreamFormat(scope, element, inData, inDataSize);
+    case kAudioUnitProperty_MaximumFramesPerSlice: {
+        if (!inData || inDataSize != sizeof(UInt32)) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        UInt32 frames;
+        memcpy(&frames, inData, sizeof frames);
+        if (frames < 1 || frames > kMaxFramesPerSliceLimit) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        if (frames == m_maxFramesPerSlice) {
+            return noErr;
+        }
+        // The render memory is sized by it when the instance initialises.
+        if (IsInitialized()) {
+            return kAudioUnitErr_Initialized;
+        }
+        m_maxFramesPerSlice = frames;
+        return noErr;
+    }
+    case kAudioUnitProperty_SetRenderCallback: {
+        if (!inData || inDataSize != sizeof(AURenderCallbackStruct)) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        // The audio thread reads the callback unlocked: it changes only
+        // while nothing renders.
+        if (IsInitialized()) {
+            return kAudioUnitErr_Initialized;
+        }
+        memcpy(&m_renderCallback, inData, sizeof m_renderCallback);
+        return noErr;
+    }
+    default:
+        return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus AUBase::SetStreamFormat(AudioUnitScope scope, AudioUnitElement element, const void* data, UInt32 size)
+{
+    if (!data || size != sizeof(AudioStreamBasicDescription)) {
+        return kAudioUnitErr_InvalidPropertyValue;
+    }
+    AUElement* holder = GetElement(scope, element);
+    if (scope == kAudioUnitScope_Global || !holder) {
+        return kAudioUnitErr_InvalidElement;
+    }
+    AudioStreamBasicDescription raw;
+    memcpy(&raw, data, sizeof raw);
+    CAStreamBasicDescription format(raw);
+    if (!format.IsNonInterleavedFloat32() || format.NumberChannels() > SupportedMaxChannels()) {
+        return kAudioUnitErr_FormatNotSupported;
+    }
+    AUIOElement* io = static_cast<AUIOElement*>(holder);
+    if (io->GetStreamFormat() == format) {
+        return noErr;
+    }
+    if (IsInitialized()) {
+        return kAudioUnitErr_Initialized;
+    }
+    io->SetStreamFormat(format);
+    return noErr;
+}
+
+// Parameters ---------------------------------------------------------------
+
+OSStatus AUBase::GetParameterInfo(AudioUnitScope, AudioUnitParameterID, AudioUnitParameterInfo&)
+{
+    return kAudioUnitErr_InvalidParameter;
+}
+
+OSStatus AUBase::GetParameterValueStrings(AudioUnitScope, AudioUnitParameterID, CFArrayRef*)
+{
+    return kAudioUnitErr_InvalidProperty;
+}
+
+OSStatus AUBase::GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                              AudioUnitParameterValue& outValue)
+{
+    AUElement* holder = GetElement(scope, element);
+    if (!holder) {
+        return scope > kAudioUnitScope_Output ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+    }
+    if (!holder->HasParameter(id)) {
+        return kAudioUnitErr_InvalidParameter;
+    }
+    outValue = holder->GetParameter(id);
+    return noErr;
+}
+
+OSStatus AUBase::SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                              AudioUnitParameterValue value, UInt32)
+{
+    AUElement* holder = GetElement(scope, element);
+    if (!holder) {
+        return scope > kAudioUnitScope_Output ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+    }
+    if (!holder->HasParameter(id)) {
+        return kAudioUnitErr_InvalidParameter;
+    }
+    holder->SetParameter(id, value);
+    return noErr;
+}
+
+OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* events, UInt32 nEvents)
+{
+    if (0 == nEvents) {
+        return noErr;
+    }
+    if (!events || nEvents > kMaxScheduledParameterEvents - m_eventCount) {
+        return paramErr;
+    }
+    for (UInt32 i = 0; i < nEvents; ++i) {
+        if (events[i].eventType != kParameterEvent_Immediate) {
+            return paramErr;
+        }
+        AUElement* holder = GetElement(events[i].scope, events[i].element);
+        if (!holder || !holder->HasParameter(events[i].parameter)) {
+            return kAudioUnitErr_InvalidParameter;
+        }
+    }
+    memcpy(m_events.get() + m_eventCount, events, nEvents * sizeof *events);
+    m_eventCount += nEvents;
+    return noErr;
+}
+
+// Saved state --------------------------------------------------------------
+
+OSStatus AUBase::SaveState(CFPropertyListRef* outData)
+{
+    if (!outData) {
+        return paramErr;
+    }
+    *outData = nullptr;
+    const AUElement* global = Globals();
+    const UInt32 n = global->GetNumberOfParameters();
+    std::unique_ptr<UInt8[]> bytes(new UInt8[8 + 8 * static_cast<size_t>(n)]);
+    put_word(bytes.get(), kAudioUnitScope_Global);
+    put_word(bytes.get() + 4, n);
+    for (UInt32 i = 0; i < n; ++i) {
+        AudioUnitParameterValue value = global->GetParameter(i);
+        UInt32 bits;
+        memcpy(&bits, &value, sizeof bits);
+        put_word(bytes.get() + 8 + 8 * i, i);
+        put_word(bytes.get() + 12 + 8 * i, bits);
+    }
+    CFMutableDictionaryRef dictionary = CFDictionaryCreateMutable(
+        kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    const ComponentDescription& description = GetComponentDescription();
+    CFTypeRef values[5] = {
+        make_number(0),
+        make_number(static_cast<SInt32>(description.componentType)),
+        make_number(static_cast<SInt32>(description.componentSubType)),
+        make_number(static_cast<SInt32>(description.componentManufacturer)),
+        CFDataCreate(kCFAllocatorDefault, bytes.get(), 8 + 8 * static_cast<CFIndex>(n)),
+    };
+    CFStringRef keys[5] = {CFSTR("version"), CFSTR("type"), CFSTR("subtype"), CFSTR("manufacturer"), CFSTR("data")};
+    for (int i = 0; i < 5; ++i) {
+        CFDictionarySetValue(dictionary, keys[i], values[i]);
+        CFRelease(values[i]);
+    }
+    CFDictionarySetValue(dictionary, CFSTR("name"), CFSTR("Untitled"));
+    *outData = dictionary;
+    return noErr;
+}
+
+OSStatus AUBase::RestoreState(CFPropertyListRef data)
+{
+    if (!data || CFGetTypeID(data) != CFDictionaryGetTypeID()) {
+        return kAudioUnitErr_InvalidPropertyValue;
+    }
+    CFDictionaryRef dictionary = static_cast<CFDictionaryRef>(data);
+    const ComponentDescription& description = GetComponentDescription();
+    if (!has_number(dictionary, CFSTR("version"), 0)
+        || !has_number(dictionary, CFSTR("type"), static_cast<SInt32>(description.componentType))
+        || !has_number(dictionary, CFSTR("subtype"), static_cast<SInt32>(description.componentSubType))
+        || !has_number(dictionary, CFSTR("manufacturer"), static_cast<SInt32>(description.componentManufacturer))) {
+        return kAudioUnitErr_InvalidPropertyValue;
+    }
+    CFTypeRef parameterData = CFDictionaryGetValue(dictionary, CFSTR("data"));
+    if (!parameterData) {
+        return noErr;
+    }
+    if (CFGetTypeID(parameterData) != CFDataGetTypeID()) {
+        return kAudioUnitErr_InvalidPropertyValue;
+    }
+    const UInt8* bytes = CFDataGetBytePtr(static_cast<CFDataRef>(parameterData));
+    const size_t length = static_cast<size_t>(CFDataGetLength(static_cast<CFDataRef>(parameterData)));
+    // Checked whole before anything is applied, so a damaged block changes
+    // nothing.
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t at = 0;
+        while (at < length) {
+            if (length - at < 8) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+            const UInt32 scope = get_word(bytes + at);
+            const UInt32 count = get_word(bytes + at + 4);
+            at += 8;
+            if (scope > kAudioUnitScope_Output || count > (length - at) / 8) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+            AUElement* holder = GetElement(scope, 0);
+            for (UInt32 i = 0; i < count; ++i, at += 8) {
+                const UInt32 id = get_word(bytes + at);
+                const UInt32 bits = get_word(bytes + at + 4);
+                // Parameters this version does not have are skipped.
+                if (1 == pass && holder && holder->HasParameter(id)) {
+                    AudioUnitParameterValue value;
+                    memcpy(&value, &bits, sizeof value);
+                    SetParameter(id, scope, 0, value, 0);
+                }
+            }
+        }
+    }
+    return noErr;
+}
+
+// Views and capabilities -----------------------------------------------------
+
+UInt32 AUBase::GetNumCustomUIComponents()
+{
+    return 0;
+}
+
+void AUBase::GetUIComponentDescs(ComponentDescription*) {}
+
+bool AUBase::SupportsTail()
+{
+    return false;
+}
+
+Float64 AUBase::GetLatency()
+{
+    return 0.0;
+}
+
+Float64 AUBase::GetTailTime()
+{
+    return 0.0;
+}
+
+UInt32 AUBase::SupportedMaxChannels() const
+{
+    return kDefaultMaxChannels;
+}
+
+bool AUBase::ProcessesInPlace() const
+{
+    return false;
+}
+
+// Render ---------------------------------------------------------------------
+
+OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
+                          UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData)
+{
+    if (!IsInitialized()) {
+        return kAudioUnitErr_Uninitialized;
+    }
+    if (inOutputBusNumber != 0 || !Output(0)) {
+        return kAudioUnitErr_InvalidElement;
+    }
+    if (inNumberFrames > m_maxFramesPerSlice) {
+        return kAudioUnitErr_TooManyFramesToProcess;
+    }
+    const UInt32 n = m_renderChannels;
+    const UInt32 bytes = inNumberFrames * kBytesPerSample;
+    // The host's buffers: one mono buffer per channel, each long enough.
+    if (ioData.mNumberBuffers != n) {
+        return paramErr;
+    }
+    for (UInt32 c = 0; c < n; ++c) {
+        const AudioBuffer& buffer = ioData.mBuffers[c];
+        if (buffer.mData && (buffer.mNumberChannels != 1 || buffer.mDataByteSize < bytes)) {
+            return paramErr;
+        }
+    }
+    if (!m_renderCallback.inputProc) {
+        return kAudioUnitErr_NoConnection;
+    }
+
+    AudioBufferList& input = *m_inputList;
+    input.mNumberBuffers = n;
+    for (UInt32 c = 0; c < n; ++c) {
+        AudioBuffer& buffer = input.mBuffers[c];
+        buffer.mNumberChannels = 1;
+        buffer.mDataByteSize = bytes;
+        buffer.mData = ProcessesInPlace() && ioData.mBuffers[c].mData
+                           ? ioData.mBuffers[c].mData
+                           : static_cast<void*>(m_inputStorage.get() + static_cast<size_t>(c) * m_maxFramesPerSlice);
+    }
+    AudioUnitRenderActionFlags pullFlags = 0;
+    OSStatus result = m_renderCallback.inputProc(m_renderCallback.inputProcRefCon, &pullFlags, &inTimeStamp, 0,
+                                                 inNumberFrames, &input);
+    if (result != noErr) {
+        return result;
+    }
+    // The callback may hand back buffers of its own: check them as well.
+    if (input.mNumberBuffers != n) {
+        return paramErr;
+    }
+    for (UInt32 c = 0; c < n; ++c) {
+        const AudioBuffer& buffer = input.mBuffers[c];
+        if (buffer.mData && (buffer.mNumberChannels != 1 || buffer.mDataByteSize < bytes)) {
+            return paramErr;
+        }
+    }
+    // An output buffer without memory gets the instance's: processing goes
+    // in place there.
+    for (UInt32 c = 0; c < n; ++c) {
+        AudioBuffer& buffer = ioData.mBuffers[c];
+        if (!buffer.mData) {
+            buffer.mNumberChannels = 1;
+            buffer.mDataByteSize = bytes;
+            buffer.mData = input.mBuffers[c].mData
+                               ? input.mBuffers[c].mData
+                               : static_cast<void*>(m_inputStorage.get() + static_cast<size_t>(c) * m_maxFramesPerSlice);
+        }
+    }
+    AudioUnitRenderActionFlags flags = (ioActionFlags & ~kSilent) | (pullFlags & kSilent);
+    result = Render(flags, inTimeStamp, inNumberFrames, input, ioData);
+    if (result == noErr) {
+        ioActionFlags = flags;
+    }
+    return result;
+}
+
+// AUEffectBase -----------------------------------------------------------------
+
+AUEffectBase::AUEffectBase(ComponentInstance instance, bool inProcessesInPlace)
+    : AUBase(instance, 1, 1)
+    , m_processesInPlace(inProcessesInPlace)
+    , m_bypass(false)
+    , m_silentFrames(0)
+{
+}
+
+OSStatus AUEffectBase::Initialize()
+{
+    const AUIOElement* input = Input(0);
+    const AUIOElement* output = Output(0);
+    if (!input || !output) {
+        return kAudioUnitErr_FormatNotSupported;
+    }
+    const UInt32 in = input->GetStreamFormat().NumberChannels();
+    const UInt32 out = output->GetStreamFormat().NumberChannels();
+    if (0 == in || in != out) {
+        return kAudioUnitErr_FormatNotSupported;
+    }
+    return noErr;
+}
+
+OSStatus AUEffectBase::Reset(AudioUnitScope scope, AudioUnitElement element)
+{
+    m_silentFrames = 0;
+    return AUBase::Reset(scope, element);
+}
+
+OSStatus AUEffectBase::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                       UInt32& outDataSize, Boolean& outWritable)
+{
+    if (id == kAudioUnitProperty_BypassEffect) {
+        if (scope != kAudioUnitScope_Global) {
+            return kAudioUnitErr_InvalidScope;
+        }
+        outDataSize = sizeof(UInt32);
+        outWritable = true;
+        return noErr;
+    }
+    return AUBase::GetPropertyInfo(id, scope, element, outDataSize, outWritable);
+}
+
+OSStatus AUEffectBase::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                   void* outData)
+{
+    if (id == kAudioUnitProperty_BypassEffect) {
+        if (!outData) {
+            return paramErr;
+        }
+        UInt32 value = IsBypassEffect() ? 1 : 0;
+        memcpy(outData, &value, sizeof value);
+        return noErr;
+    }
+    return AUBase::GetProperty(id, scope, element, outData);
+}
+
+OSStatus AUEffectBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                   const void* inData, UInt32 inDataSize)
+{
+    if (id == kAudioUnitProperty_BypassEffect) {
+        if (!inData || inDataSize != sizeof(UInt32)) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        UInt32 value;
+        memcpy(&value, inData, sizeof value);
+        m_bypass.store(value != 0, std::memory_order_relaxed);
+        return noErr;
+    }
+    return AUBase::SetProperty(id, scope, element, inData, inDataSize);
+}
+
+AudioUnitParameterValue AUEffectBase::GetParameter(AudioUnitParameterID id)
+{
+    const AUElement* global = Globals();
+    return global ? global->GetParameter(id) : 0.0f;
+}
+
+void AUEffectBase::SetParameter(AudioUnitParameterID id, AudioUnitParameterValue value)
+{
+    SetParameter(id, kAudioUnitScope_Global, 0, value, 0);
+}
+
+UInt32 AUEffectBase::GetNumberOfChannels() const
+{
+    const AUIOElement* output = Output(0);
+    return output ? output->GetStreamFormat().NumberChannels() : 0;
+}
+
+bool AUEffectBase::IsInputSilent(AudioUnitRenderActionFlags actionFlags, UInt32 inFramesToProcess)
+{
+    if (0 == (actionFlags & kSilent)) {
+        m_silentFrames = 0;
+        return false;
+    }
+    const double pending = (GetLatency() + GetTailTime()) * GetSampleRate();
+    const bool ranOut = static_cast<double>(m_silentFrames) >= pending;
+    if (m_silentFrames < (UInt64(1) << 62)) {
+        m_silentFrames += inFramesToProcess;
+    }
+    return ranOut;
+}
+
+void AUEffectBase::PassThrough(const AudioBufferList& input, AudioBufferList& output, UInt32 nFrames)
+{
+    const UInt32 n = input.mNumberBuffers < output.mNumberBuffers ? input.mNumberBuffers : output.mNumberBuffers;
+    for (UInt32 c = 0; c < n; ++c) {
+        void* to = output.mBuffers[c].mData;
+        const void* from = input.mBuffers[c].mData;
+        if (!to) {
+            continue;
+        }
+        if (!from) {
+            memset(to, 0, nFrames * kBytesPerSample);
+        } else if (from != to) {
+            memmove(to, from, nFrames * kBytesPerSample);
+        }
+    }
+}
+
+OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp&,
+                              UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output)
+{
+    const UInt32 nEvents = ScheduledEventCount();
+    // Stable insertion sort by offset: few events, no allocation.
+    AudioUnitParameterEvent* events = const_cast<AudioUnitParameterEvent*>(ScheduledEvents());
+    for (UInt32 i = 1; i < nEvents; ++i) {
+        AudioUnitParameterEvent event = events[i];
+        UInt32 j = i;
+        while (j > 0 && events[j - 1].bufferOffset > event.bufferOffset) {
+            events[j] = events[j - 1];
+            --j;
+        }
+        events[j] = event;
+    }
+
+    if (IsBypassEffect()) {
+        for (UInt32 i = 0; i < nEvents; ++i) {
+            SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
+        }
+        ClearScheduledEvents();
+        PassThrough(input, output, inNumberFrames);
+        return noErr;
+    }
+    if (0 == nEvents) {
+        return ProcessBufferLists(ioActionFlags, input, output, inNumberFrames);
+    }
+
+    // One slice from each change to the next; changes at or past the end
+    // take effect after this call.
+    AudioBufferList& sliceInput = SliceInput();
+    AudioBufferList& sliceOutput = SliceOutput();
+    const UInt32 nIn = input.mNumberBuffers < sliceInput.mNumberBuffers ? input.mNumberBuffers : sliceInput.mNumberBuffers;
+    const UInt32 nOut =
+        output.mNumberBuffers < sliceOutput.mNumberBuffers ? output.mNumberBuffers : sliceOutput.mNumberBuffers;
+    OSStatus result = noErr;
+    bool silent = true;
+    bool sliced = false;
+    UInt32 i = 0;
+    UInt32 start = 0;
+    while (start < inNumberFrames) {
+        while (i < nEvents && events[i].bufferOffset <= start) {
+            SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
+            ++i;
+        }
+        const UInt32 end = i < nEvents && events[i].bufferOffset < inNumberFrames ? events[i].bufferOffset
+                                                                                   : inNumberFrames;
+        const UInt32 nFrames = end - start;
+        sliceInput.mNumberBuffers = nIn;
+        for (UInt32 c = 0; c < nIn; ++c) {
+            const AudioBuffer& from = input.mBuffers[c];
+            sliceInput.mBuffers[c].mNumberChannels = from.mNumberChannels;
+            sliceInput.mBuffers[c].mDataByteSize = nFrames * kBytesPerSample;
+            sliceInput.mBuffers[c].mData = from.mData ? static_cast<float*>(from.mData) + start : nullptr;
+        }
+        sliceOutput.mNumberBuffers = nOut;
+        for (UInt32 c = 0; c < nOut; ++c) {
+            const AudioBuffer& to = output.mBuffers[c];
+            sliceOutput.mBuffers[c].mNumberChannels = to.mNumberChannels;
+            sliceOutput.mBuffers[c].mDataByteSize = nFrames * kBytesPerSample;
+            sliceOutput.mBuffers[c].mData = to.mData ? static_cast<float*>(to.mData) + start : nullptr;
+        }
+        AudioUnitRenderActionFlags sliceFlags = ioActionFlags;
+        result = ProcessBufferLists(sliceFlags, sliceInput, sliceOutput, nFrames);
+        if (result != noErr) {
+            break;
+        }
+        sliced = true;
+        if (0 == (sliceFlags & kSilent)) {
+            silent = false;
+        }
+        start = end;
+    }
+    for (; i < nEvents; ++i) {
+        SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
+    }
+    ClearScheduledEvents();
+    if (result == noErr && sliced) {
+        ioActionFlags = silent ? (ioActionFlags | kSilent) : (ioActionFlags & ~kSilent);
+    }
+    return result;
+}
+
+// Dispatch -------------------------------------------------------------------
+
+std::mutex& ComponentOpenMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+OSStatus AUBaseDispatch(ComponentParameters* parameters, AUBase* unit)
+{
+    void* arguments = parameters->arguments;
+    switch (parameters->what) {
+    case kComponentVersionSelect:
+        return unit->Version();
+    case kAudioUnitInitializeSelect: {
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        return unit->DoInitialize();
+    }
+    case kAudioUnitUninitializeSelect: {
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        unit->DoCleanup();
+        return noErr;
+    }
+    case kAudioUnitGetPropertyInfoSelect: {
+        AudioUnitGetPropertyInfoArguments* a = static_cast<AudioUnitGetPropertyInfoArguments*>(arguments);
+        if (!a) {
+            return paramErr;
+        }
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        UInt32 size = 0;
+        Boolean writable = false;
+        OSStatus result = unit->GetPropertyInfo(a->id, a->scope, a->element, size, writable);
+        if (result == noErr) {
+            if (a->outDataSize) {
+                *a->outDataSize = size;
+            }
+            if (a->outWritable) {
+                *a->outWritable = writable;
+            }
+        }
+        return result;
+    }
+    case kAudioUnitGetPropertySelect: {
+        AudioUnitGetPropertyArguments* a = static_cast<AudioUnitGetPropertyArguments*>(arguments);
+        if (!a || !a->ioDataSize) {
+            return paramErr;
+        }
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        UInt32 size = 0;
+        Boolean writable = false;
+        OSStatus result = unit->GetPropertyInfo(a->id, a->scope, a->element, size, writable);
+        if (result != noErr) {
+            return result;
+        }
+        if (!a->outData) {
+            *a->ioDataSize = size;
+            return noErr;
+        }
+        if (*a->ioDataSize < size) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        // A property may have no value to give: the host then reads zeros,
+        // never what its buffer held before.
+        memset(a->outData, 0, size);
+        result = unit->GetProperty(a->id, a->scope, a->element, a->outData);
+        if (result == noErr) {
+            *a->ioDataSize = size;
+        }
+        return result;
+    }
+    case kAudioUnitSetPropertySelect: {
+        AudioUnitSetPropertyArguments* a = static_cast<AudioUnitSetPropertyArguments*>(arguments);
+        if (!a) {
+            return paramErr;
+        }
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        UInt32 size = 0;
+        Boolean writable = false;
+        OSStatus result = unit->GetPropertyInfo(a->id, a->scope, a->element, size, writable);
+        if (result != noErr) {
+            return result;
+        }
+        if (!writable) {
+            return kAudioUnitErr_PropertyNotWritable;
+        }
+        return unit->SetProperty(a->id, a->scope, a->element, a->inData, a->inDataSize);
+    }
+    case kAudioUnitGetParameterSelect: {
+        AudioUnitGetParameterArguments* a = static_cast<AudioUnitGetParameterArguments*>(arguments);
+        if (!a || !a->outValue) {
+            return paramErr;
+        }
+        return unit->GetParameter(a->id, a->scope, a->element, *a->outValue);
+    }
+    case kAudioUnitSetParameterSelect: {
+        AudioUnitSetParameterArguments* a = static_cast<AudioUnitSetParameterArguments*>(arguments);
+        if (!a) {
+            return paramErr;
+        }
+        return unit->SetParameter(a->id, a->scope, a->element, a->value, a->bufferOffset);
+    }
+    case kAudioUnitScheduleParametersSelect: {
+        AudioUnitScheduleParametersArguments* a = static_cast<AudioUnitScheduleParametersArguments*>(arguments);
+        if (!a) {
+            return paramErr;
+        }
+        return unit->ScheduleParameters(a->events, a->nEvents);
+    }
+    case kAudioUnitResetSelect: {
+        AudioUnitResetArguments* a = static_cast<AudioUnitResetArguments*>(arguments);
+        if (!a) {
+            return paramErr;
+        }
+        ComponentInstanceLock lock(unit->GetComponentInstance());
+        return unit->Reset(a->scope, a->element);
+    }
+    case kAudioUnitRenderSelect: {
+        AudioUnitRenderArguments* a = static_cast<AudioUnitRenderArguments*>(arguments);
+        if (!a || !a->ioActionFlags || !a->inTimeStamp || !a->ioData) {
+            return paramErr;
+        }
+        return unit->DoRender(*a->ioActionFlags, *a->inTimeStamp, a->inOutputBusNumber, a->inNumberFrames, *a->ioData);
+    }
+    default:
+        return componentNotImplementedErr;
+    }
+}

@@ -1,0 +1,199 @@
+#ifndef AU_AUBASE_H
+#define AU_AUBASE_H
+
+// Effect side of our Audio Unit layer: the base classes an Audio Unit
+// derives from. The dispatcher (ComponentDispatcher.h) turns a host's calls
+// into calls on them; a subclass overrides what it handles and passes the
+// rest to its base.
+//
+// Threads: render, parameter reads and writes and scheduled parameters may
+// come on the audio thread and take no lock; the rest comes from the host's
+// other threads and is serialised by the dispatcher. Parameter values are
+// lock-free atomics.
+
+#include "au/AudioUnit.h"
+#include "au/CAStreamBasicDescription.h"
+
+#include <atomic>
+#include <memory>
+
+class ComponentBase {
+public:
+    explicit ComponentBase(ComponentInstance instance);
+    ComponentBase(const ComponentBase&) = delete;
+    ComponentBase& operator=(const ComponentBase&) = delete;
+    virtual ~ComponentBase();
+
+    // Runs after construction, before the instance is stored.
+    virtual void PostConstructor();
+    // Runs before the instance is deleted on close.
+    virtual void PreDestructor();
+    virtual SInt32 Version();
+
+    ComponentInstance GetComponentInstance() const { return mComponentInstance; }
+    const ComponentDescription& GetComponentDescription() const { return mDescription; }
+
+private:
+    ComponentInstance mComponentInstance;
+    ComponentDescription mDescription;
+};
+
+// An element of a scope, holding that element's parameters. Parameters are
+// indexed from 0; values are read and written without locks.
+class AUElement {
+public:
+    AUElement();
+    AUElement(const AUElement&) = delete;
+    AUElement& operator=(const AUElement&) = delete;
+    virtual ~AUElement();
+
+    // Holds parameters 0 .. count - 1, all at 0.
+    void UseIndexedParameters(UInt32 count);
+    UInt32 GetNumberOfParameters() const { return m_parameterCount; }
+    bool HasParameter(AudioUnitParameterID id) const { return id < m_parameterCount; }
+    // 0 for a parameter the element does not hold.
+    AudioUnitParameterValue GetParameter(AudioUnitParameterID id) const;
+    // Ignored for a parameter the element does not hold.
+    void SetParameter(AudioUnitParameterID id, AudioUnitParameterValue value);
+
+private:
+    std::unique_ptr<std::atomic<AudioUnitParameterValue>[]> m_values;
+    UInt32 m_parameterCount;
+};
+
+// An input or output element: a bus with its stream format.
+class AUIOElement : public AUElement {
+public:
+    AUIOElement();
+    const CAStreamBasicDescription& GetStreamFormat() const { return mStreamFormat; }
+    void SetStreamFormat(const CAStreamBasicDescription& format) { mStreamFormat = format; }
+
+private:
+    CAStreamBasicDescription mStreamFormat;
+};
+
+class AUBase : public ComponentBase {
+public:
+    enum {
+        // Channels a stream may have unless the subclass says fewer.
+        kDefaultMaxChannels = 64,
+        kDefaultMaxFramesPerSlice = 4096,
+        // The most frames per slice a host may ask for.
+        kMaxFramesPerSliceLimit = 1 << 20,
+        // Scheduled parameter changes held for one render call.
+        kMaxScheduledParameterEvents = 64
+    };
+
+    // One input and one output bus (the counts say whether each exists);
+    // each starts with 2 channels of 32-bit float at 44100 Hz.
+    AUBase(ComponentInstance instance, UInt32 numInputs, UInt32 numOutputs);
+    ~AUBase() override;
+
+    void PostConstructor() override;
+    // Makes the scopes and elements; calling it again changes nothing.
+    void CreateElements();
+    AUElement* Globals();
+    const AUElement* Globals() const;
+    // Null for an element that does not exist.
+    AUIOElement* Input(UInt32 element);
+    AUIOElement* Output(UInt32 element);
+    const AUIOElement* Output(UInt32 element) const;
+    // Null for a scope or element that does not exist.
+    AUElement* GetElement(AudioUnitScope scope, AudioUnitElement element);
+
+    // Lifecycle, from the dispatcher.
+    OSStatus DoInitialize();
+    void DoCleanup();
+    bool IsInitialized() const { return m_initialized.load(std::memory_order_acquire); }
+    virtual OSStatus Initialize();
+    virtual void Cleanup();
+    virtual OSStatus Reset(AudioUnitScope scope, AudioUnitElement element);
+
+    // Properties: the dispatcher asks the info first, hands GetProperty a
+    // zeroed buffer of the reported size and refuses to set what is not
+    // writable. SetProperty checks the size and the pointer itself.
+    virtual OSStatus GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                     UInt32& outDataSize, Boolean& outWritable);
+    virtual OSStatus GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                 void* outData);
+    virtual OSStatus SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                 const void* inData, UInt32 inDataSize);
+
+    // Parameters.
+    virtual OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id, AudioUnitParameterInfo& outInfo);
+    // With a null outStrings only says whether the parameter has texts.
+    virtual OSStatus GetParameterValueStrings(AudioUnitScope scope, AudioUnitParameterID id, CFArrayRef* outStrings);
+    virtual OSStatus GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                                  AudioUnitParameterValue& outValue);
+    virtual OSStatus SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                                  AudioUnitParameterValue value, UInt32 bufferOffset);
+    // Keeps the changes for the next render call; all or none are taken.
+    OSStatus ScheduleParameters(const AudioUnitParameterEvent* events, UInt32 nEvents);
+
+    // Saved state: the class-info dictionary with version, type, subtype,
+    // manufacturer, the parameter data and a name.
+    virtual OSStatus SaveState(CFPropertyListRef* outData);
+    virtual OSStatus RestoreState(CFPropertyListRef data);
+
+    // Views and capabilities.
+    virtual UInt32 GetNumCustomUIComponents();
+    virtual void GetUIComponentDescs(ComponentDescription* descriptions);
+    virtual bool SupportsTail();
+    virtual Float64 GetLatency();
+    virtual Float64 GetTailTime();
+    // The most channels a stream format may have.
+    virtual UInt32 SupportedMaxChannels() const;
+
+    UInt32 GetMaxFramesPerSlice() const { return m_maxFramesPerSlice; }
+    // The sample rate of the output stream format.
+    Float64 GetSampleRate() const;
+
+    // Render, from the dispatcher: checks the buffers, pulls the input and
+    // calls Render.
+    OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
+                      UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
+
+protected:
+    // Renders nFrames from the pulled input into the output; the silent
+    // flag of the input is in ioActionFlags.
+    virtual OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
+                            UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output) = 0;
+    virtual bool ProcessesInPlace() const;
+
+    // Pending scheduled changes, for the render of this call only.
+    const AudioUnitParameterEvent* ScheduledEvents() const { return m_events.get(); }
+    UInt32 ScheduledEventCount() const { return m_eventCount; }
+    void ClearScheduledEvents() { m_eventCount = 0; }
+    // Slice lists made at initialisation, as many buffers as channels.
+    AudioBufferList& SliceInput() { return *m_sliceInput; }
+    AudioBufferList& SliceOutput() { return *m_sliceOutput; }
+
+private:
+    struct FreeDeleter {
+        void operator()(void* p) const;
+    };
+    typedef std::unique_ptr<AudioBufferList, FreeDeleter> BufferListPointer;
+
+    OSStatus SetStreamFormat(AudioUnitScope scope, AudioUnitElement element, const void* data, UInt32 size);
+    void FreeRenderBuffers();
+    OSStatus AllocateRenderBuffers();
+
+    std::unique_ptr<AUElement> m_global;
+    std::unique_ptr<AUIOElement> m_input;
+    std::unique_ptr<AUIOElement> m_output;
+    UInt32 m_numInputs;
+    UInt32 m_numOutputs;
+    std::atomic<bool> m_initialized;
+    UInt32 m_maxFramesPerSlice;
+    AURenderCallbackStruct m_renderCallback;
+    // Render memory, made at initialisation.
+    std::unique_ptr<float[]> m_inputStorage;
+    BufferListPointer m_inputList;
+    BufferListPointer m_sliceInput;
+    BufferListPointer m_sliceOutput;
+    UInt32 m_renderChannels;
+    std::unique_ptr<AudioUnitParameterEvent[]> m_events;
+    UInt32 m_eventCount;
+};
+
+#endif

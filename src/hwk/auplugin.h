@@ -1,0 +1,439 @@
+#ifndef HWK_AUPLUGIN_H
+#define HWK_AUPLUGIN_H
+
+#include "au/AUEffectBase.h"
+#include "hwk/auparameterlist.h"
+#include "hwk/plugin.h"
+#include "util/assert.h"
+#include "util/log.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace hwk {
+
+// Bytes of a parameter name copied into a host record of `size` bytes: at
+// most size - 1, never ending inside a UTF-8 sequence.
+size_t get_utf8_prefix_length(const char* name, size_t size);
+
+// The Audio Unit effect around the host-neutral plug-in T. T derives from
+// Plugin, is made from a sample rate and has the statics getMaxChannelCount,
+// getParameterCount, getPropertyCount and getVersion.
+//
+// Plug-in property n is Audio Unit property kPropertyBase + n in the global
+// scope. Parameter values live in the base's global element; the plug-in
+// reads them through an AuParameterList on every render call.
+template <class T>
+class AuPlugin : public AUEffectBase {
+public:
+    enum { kPropertyBase = 64400 };
+
+    explicit AuPlugin(ComponentInstance instance, unsigned maxFrames = 4096)
+        : AUEffectBase(instance, true)
+        , m_plugin(0)
+        , m_buffer(0)
+        , m_maxFrames(maxFrames)
+        , m_ranges(0)
+    {
+        UTIL_ASSERT(maxFrames > 0);
+        try {
+            m_buffer = new double[static_cast<size_t>(maxFrames) * T::getMaxChannelCount()];
+            CreateElements();
+            const unsigned n = T::getParameterCount();
+            Globals()->UseIndexedParameters(n);
+            m_plugin = new T(GetSampleRate());
+            m_ranges = new _ParameterRange[n];
+            for (unsigned id = 0; id < n; ++id) {
+                ParameterInfo info;
+                m_plugin->getParameterInfo(id, &info);
+                m_ranges[id].minValue = static_cast<float>(info.minValue);
+                m_ranges[id].maxValue = static_cast<float>(info.maxValue);
+                m_ranges[id].defaultValue = static_cast<float>(info.defaultValue);
+                SetParameter(id, static_cast<float>(info.defaultValue));
+            }
+        } catch (...) {
+            delete m_plugin;
+            delete[] m_buffer;
+            delete[] m_ranges;
+            throw;
+        }
+    }
+
+    ~AuPlugin() override
+    {
+        delete m_plugin;
+        delete[] m_buffer;
+        delete[] m_ranges;
+    }
+
+    SInt32 Version() override
+    {
+        const hwk::Version version = T::getVersion();
+        return static_cast<SInt32>((static_cast<UInt32>(version.major & 0xffff) << 16)
+                                   | (static_cast<UInt32>(version.minor & 0xff) << 8)
+                                   | static_cast<UInt32>(version.build & 0xff));
+    }
+
+    OSStatus Initialize() override
+    {
+        OSStatus result = AUEffectBase::Initialize();
+        if (result != noErr) {
+            return result;
+        }
+        if (GetNumberOfChannels() > T::getMaxChannelCount()) {
+            return kAudioUnitErr_FormatNotSupported;
+        }
+        m_plugin->setChannelCount(GetNumberOfChannels());
+        m_plugin->setSampleRate(GetSampleRate());
+        return noErr;
+    }
+
+    OSStatus Reset(AudioUnitScope scope, AudioUnitElement element) override
+    {
+        OSStatus result = AUEffectBase::Reset(scope, element);
+        m_plugin->reset();
+        return result;
+    }
+
+    OSStatus GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                             UInt32& outDataSize, Boolean& outWritable) override
+    {
+        if (scope == kAudioUnitScope_Global) {
+            if (id == kAudioUnitProperty_CocoaUI && m_plugin->getCocoaViewInfo(0)) {
+                outDataSize = sizeof(AudioUnitCocoaViewInfo);
+                outWritable = false;
+                return noErr;
+            }
+            if (isCustomProperty(id)) {
+                PropertyInfo info;
+                m_plugin->getPropertyInfo(id - kPropertyBase, &info);
+                outDataSize = info.nBytes;
+                outWritable = true;
+                return noErr;
+            }
+        }
+        return AUEffectBase::GetPropertyInfo(id, scope, element, outDataSize, outWritable);
+    }
+
+    OSStatus GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                         void* outData) override
+    {
+        if (scope == kAudioUnitScope_Global) {
+            if (id == kAudioUnitProperty_CocoaUI && m_plugin->getCocoaViewInfo(0)) {
+                return getCocoaView(outData);
+            }
+            if (isCustomProperty(id)) {
+                if (!IsInitialized()) {
+                    return kAudioUnitErr_Uninitialized;
+                }
+                if (!outData) {
+                    return kAudioUnitErr_InvalidPropertyValue;
+                }
+                m_plugin->getProperty(id - kPropertyBase, outData);
+                return noErr;
+            }
+        }
+        return AUEffectBase::GetProperty(id, scope, element, outData);
+    }
+
+    OSStatus SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const void* inData,
+                         UInt32 inDataSize) override
+    {
+        if (scope == kAudioUnitScope_Global && isCustomProperty(id)) {
+            if (!IsInitialized()) {
+                return kAudioUnitErr_Uninitialized;
+            }
+            // The plug-in takes its size for granted: a value of another
+            // size is the host's mistake, not a contract of ours.
+            PropertyInfo info;
+            m_plugin->getPropertyInfo(id - kPropertyBase, &info);
+            if (!inData || inDataSize != info.nBytes) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+            if (!m_plugin->setProperty(id - kPropertyBase, inData, inDataSize)) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+            return noErr;
+        }
+        return AUEffectBase::SetProperty(id, scope, element, inData, inDataSize);
+    }
+
+    OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id, AudioUnitParameterInfo& info) override
+    {
+        if (scope != kAudioUnitScope_Global || id >= T::getParameterCount()) {
+            return kAudioUnitErr_InvalidParameter;
+        }
+        ParameterInfo parameterInfo;
+        m_plugin->getParameterInfo(id, &parameterInfo);
+        parameterInfo.name[ParameterInfo::MAX_NAME_LENGTH] = '\0';
+        AudioUnitParameterUnit unit;
+        if (PARAMETER_TYPE_BOOLEAN == parameterInfo.type) {
+            unit = kAudioUnitParameterUnit_Boolean;
+        } else if (PARAMETER_TYPE_GENERIC == parameterInfo.type) {
+            unit = kAudioUnitParameterUnit_Generic;
+        } else {
+            UTIL_ASSERT(PARAMETER_TYPE_INDEXED == parameterInfo.type);
+            unit = kAudioUnitParameterUnit_Indexed;
+        }
+        info.flags = kAudioUnitParameterFlag_IsReadable | kAudioUnitParameterFlag_IsWritable;
+        // A name that is not ASCII has no CF name; the host then shows the
+        // UTF-8 name field.
+        info.cfNameString = CFStringCreateWithCString(kCFAllocatorDefault, parameterInfo.name, kCFStringEncodingASCII);
+        if (info.cfNameString) {
+            info.flags |= kAudioUnitParameterFlag_HasCFNameString | kAudioUnitParameterFlag_CFNameRelease;
+        }
+        const size_t n = get_utf8_prefix_length(parameterInfo.name, sizeof info.name);
+        memcpy(info.name, parameterInfo.name, n);
+        info.name[n] = '\0';
+        info.minValue = static_cast<float>(parameterInfo.minValue);
+        info.maxValue = static_cast<float>(parameterInfo.maxValue);
+        info.defaultValue = static_cast<float>(parameterInfo.defaultValue);
+        info.unit = unit;
+        return noErr;
+    }
+
+    OSStatus GetParameterValueStrings(AudioUnitScope scope, AudioUnitParameterID id, CFArrayRef* strings) override
+    {
+        if (scope != kAudioUnitScope_Global || id >= T::getParameterCount()) {
+            return kAudioUnitErr_InvalidParameter;
+        }
+        if (!strings) {
+            return noErr;
+        }
+        ParameterInfo info;
+        m_plugin->getParameterInfo(id, &info);
+        if (PARAMETER_TYPE_INDEXED != info.type) {
+            return noErr;
+        }
+        UTIL_ASSERT(0.0 == info.minValue);
+        UTIL_ASSERT(info.maxValue >= 0.0);
+        const unsigned count = static_cast<unsigned>(info.maxValue + 1.5);
+        CFStringRef* values = new CFStringRef[count];
+        for (unsigned index = 0; index < count; ++index) {
+            const char* value = m_plugin->getParameterValueString(id, index);
+            UTIL_ASSERT(0 != value);
+            values[index] = CFStringCreateWithCString(kCFAllocatorDefault, value, kCFStringEncodingASCII);
+            if (!values[index]) {
+                values[index] = CFStringCreateWithCString(kCFAllocatorDefault, value, kCFStringEncodingUTF8);
+            }
+            if (!values[index]) {
+                values[index] = CFSTR("");
+            }
+        }
+        *strings = CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(values), count,
+                                 &kCFTypeArrayCallBacks);
+        for (unsigned index = 0; index < count; ++index) {
+            CFRelease(values[index]);
+        }
+        delete[] values;
+        return noErr;
+    }
+
+    OSStatus SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                          AudioUnitParameterValue value, UInt32 bufferOffset) override
+    {
+        // Hosts send any float: the plug-in sees only values in range.
+        if (scope == kAudioUnitScope_Global && 0 == element && id < T::getParameterCount()) {
+            const _ParameterRange& range = m_ranges[id];
+            if (std::isnan(value)) {
+                value = range.defaultValue;
+            } else if (value < range.minValue) {
+                value = range.minValue;
+            } else if (value > range.maxValue) {
+                value = range.maxValue;
+            }
+        }
+        return AUEffectBase::SetParameter(id, scope, element, value, bufferOffset);
+    }
+    using AUEffectBase::SetParameter;
+
+    OSStatus SaveState(CFPropertyListRef* data) override
+    {
+        UTIL_ASSERT(0 != data);
+        OSStatus result = AUBase::SaveState(data);
+        if (result != noErr) {
+            return result;
+        }
+        UTIL_ASSERT(0 == *data || CFGetTypeID(*data) == CFDictionaryGetTypeID());
+        void* pluginData = 0;
+        const unsigned nBytes = m_plugin->saveState(&pluginData);
+        if (0 == nBytes) {
+            free(pluginData);
+            return noErr;
+        }
+        UTIL_ASSERT(0 != pluginData);
+        CFMutableDictionaryRef dictionary;
+        if (*data) {
+            dictionary = CFDictionaryCreateMutableCopy(kCFAllocatorDefault, 0, static_cast<CFDictionaryRef>(*data));
+            CFRelease(*data);
+        } else {
+            dictionary = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                   &kCFTypeDictionaryValueCallBacks);
+        }
+        UTIL_ASSERT(0 != dictionary);
+        *data = dictionary;
+        CFDataRef cfPluginData = CFDataCreate(kCFAllocatorDefault, static_cast<const UInt8*>(pluginData), nBytes);
+        UTIL_ASSERT(0 != cfPluginData);
+        CFDictionarySetValue(dictionary, CFSTR("com.quorvane.hwk.data"), cfPluginData);
+        CFRelease(cfPluginData);
+        free(pluginData);
+        return noErr;
+    }
+
+    OSStatus RestoreState(CFPropertyListRef data) override
+    {
+        // Everything is checked before anything is restored, and a failure
+        // is reported as one.
+        if (!data || CFGetTypeID(data) != CFDictionaryGetTypeID()) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+        CFTypeRef block = CFDictionaryGetValue(static_cast<CFDictionaryRef>(data), CFSTR("com.quorvane.hwk.data"));
+        CFIndex length = 0;
+        if (block) {
+            if (CFGetTypeID(block) != CFDataGetTypeID()) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+            length = CFDataGetLength(static_cast<CFDataRef>(block));
+            if (length < 0 || static_cast<unsigned long long>(length) > std::numeric_limits<unsigned>::max()) {
+                return kAudioUnitErr_InvalidPropertyValue;
+            }
+        }
+        OSStatus result = AUBase::RestoreState(data);
+        if (result != noErr) {
+            return result;
+        }
+        if (block) {
+            m_plugin->restoreState(CFDataGetBytePtr(static_cast<CFDataRef>(block)), static_cast<unsigned>(length));
+        }
+        return noErr;
+    }
+
+    UInt32 GetNumCustomUIComponents() override { return m_plugin->getCarbonViewInfo(0) ? 1 : 0; }
+
+    void GetUIComponentDescs(ComponentDescription* descriptions) override
+    {
+        UTIL_ASSERT(0 != descriptions);
+        CarbonViewInfo info;
+        if (m_plugin->getCarbonViewInfo(&info)) {
+            descriptions[0].componentType = kAudioUnitCarbonViewComponentType;
+            descriptions[0].componentSubType = info.subtype;
+            descriptions[0].componentManufacturer = info.manufacturer;
+            descriptions[0].componentFlags = 0;
+            descriptions[0].componentFlagsMask = 0;
+        }
+    }
+
+    bool SupportsTail() override { return false; }
+
+    UInt32 SupportedMaxChannels() const override { return T::getMaxChannelCount(); }
+
+    // The audio thread's path: allocates nothing, locks nothing, logs nothing.
+    OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
+                                AudioBufferList& output, UInt32 nFrames) override
+    {
+        AuParameterList parameters(this, T::getParameterCount());
+        m_plugin->updateParameters(parameters);
+        const bool inputSilent = IsInputSilent(flags, nFrames);
+        flags |= kAudioUnitRenderAction_OutputIsSilent;
+        const unsigned channels = m_plugin->getChannelCount();
+        // The lists must hold one mono buffer per channel, each long enough;
+        // m_buffer holds at most the plug-in's maximum of channels.
+        if (0 == channels || channels > T::getMaxChannelCount() || input.mNumberBuffers != channels
+            || output.mNumberBuffers != channels) {
+            return paramErr;
+        }
+        const unsigned long long bytes = static_cast<unsigned long long>(nFrames) * sizeof(Float32);
+        for (unsigned c = 0; c < channels; ++c) {
+            if (!isUsable(input.mBuffers[c], bytes) || !isUsable(output.mBuffers[c], bytes)) {
+                return paramErr;
+            }
+        }
+        if (1 == input.mNumberBuffers && input.mBuffers[0].mData && output.mBuffers[0].mData) {
+            bool silent = inputSilent;
+            m_plugin->process(static_cast<const float*>(input.mBuffers[0].mData),
+                              static_cast<float*>(output.mBuffers[0].mData), nFrames,
+                              input.mBuffers[0].mNumberChannels, silent);
+            if (!silent) {
+                flags &= ~kAudioUnitRenderAction_OutputIsSilent;
+            }
+            return noErr;
+        }
+        for (UInt32 b = 0; b < nFrames; b += m_maxFrames) {
+            const unsigned n = nFrames - b < m_maxFrames ? nFrames - b : m_maxFrames;
+            for (unsigned c = 0; c < channels; ++c) {
+                const float* from = static_cast<const float*>(input.mBuffers[c].mData);
+                for (unsigned j = 0; j < n; ++j) {
+                    m_buffer[c + j * channels] = from ? static_cast<double>(from[b + j]) : 0.0;
+                }
+            }
+            bool silent = inputSilent;
+            m_plugin->process(m_buffer, m_buffer, n, channels, silent);
+            if (!silent) {
+                flags &= ~kAudioUnitRenderAction_OutputIsSilent;
+            }
+            for (unsigned c = 0; c < channels; ++c) {
+                float* to = static_cast<float*>(output.mBuffers[c].mData);
+                if (!to) {
+                    continue;
+                }
+                for (unsigned j = 0; j < n; ++j) {
+                    to[b + j] = static_cast<float>(m_buffer[c + j * channels]);
+                }
+            }
+        }
+        return noErr;
+    }
+
+private:
+    struct _ParameterRange {
+        float minValue;
+        float maxValue;
+        float defaultValue;
+    };
+
+    bool isCustomProperty(AudioUnitPropertyID id) const
+    {
+        return id >= kPropertyBase && id - kPropertyBase < T::getPropertyCount();
+    }
+
+    static bool isUsable(const AudioBuffer& buffer, unsigned long long bytes)
+    {
+        return !buffer.mData || (1 == buffer.mNumberChannels && buffer.mDataByteSize >= bytes);
+    }
+
+    OSStatus getCocoaView(void* outData)
+    {
+        if (!outData) {
+            return paramErr;
+        }
+        CocoaViewInfo info;
+        m_plugin->getCocoaViewInfo(&info);
+        CFBundleRef bundle = CFBundleGetBundleWithIdentifier(info.bundleIdentifier);
+        if (!bundle) {
+            UTIL_LOG(util::LOG_LEVEL_WARNING) << "AuPlugin: Failed to find bundle.";
+            return fnfErr;
+        }
+        CFURLRef url = CFBundleCopyBundleURL(bundle);
+        if (!url) {
+            UTIL_LOG(util::LOG_LEVEL_WARNING) << "AuPlugin: Failed to find Cocoa view bundle.";
+            return fnfErr;
+        }
+        AudioUnitCocoaViewInfo view;
+        view.mCocoaAUViewBundleLocation = url;
+        // The host releases both the location and the class name.
+        view.mCocoaAUViewClass[0] = static_cast<CFStringRef>(CFRetain(info.factoryClassName));
+        memcpy(outData, &view, sizeof view);
+        return noErr;
+    }
+
+    T* m_plugin;
+    double* m_buffer;
+    unsigned m_maxFrames;
+    _ParameterRange* m_ranges;
+};
+
+}
+
+#endif

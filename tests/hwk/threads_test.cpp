@@ -1,0 +1,107 @@
+#include "testplugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using namespace hwktest;
+
+namespace {
+
+const UInt32 PROPERTY_BASE = 64400;
+
+// The host's audio thread renders while another thread reads the published
+// readings, parameters and formats, and the main thread changes parameters.
+TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    const UInt32 blocks = 200;
+    const UInt32 frames = 512;
+    host.setInput(2, static_cast<size_t>(blocks) * frames, test_signal);
+
+    std::atomic<bool> done(false);
+    std::atomic<int> reads(0);
+    std::thread reader([&] {
+        while (!done.load()) {
+            double reading;
+            UInt32 size = sizeof reading;
+            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_LEFT,
+                                                  kAudioUnitScope_Global, 0, &reading, &size));
+            size = sizeof reading;
+            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT,
+                                                  kAudioUnitScope_Global, 0, &reading, &size));
+            AudioUnitParameterValue value;
+            EXPECT_EQ(noErr, AudioUnitGetParameter(host.unit(), TEST_PARAMETER_MODE, kAudioUnitScope_Global, 0, &value));
+            CAStreamBasicDescription format;
+            size = sizeof format;
+            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat,
+                                                  kAudioUnitScope_Output, 0, &format, &size));
+            unsigned channel = 1;
+            EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET,
+                                                  kAudioUnitScope_Global, 0, &channel, sizeof channel));
+            reads.fetch_add(1);
+        }
+    });
+
+    std::atomic<int> mismatches(0);
+    std::thread audio([&] {
+        std::vector<std::vector<float>> expected(2);
+        for (UInt32 b = 0; b < blocks; ++b) {
+            host.prepareOutput(2, frames);
+            if (noErr != host.render(frames)) {
+                mismatches.fetch_add(1);
+                continue;
+            }
+            for (unsigned c = 0; c < 2; ++c) {
+                if (0 != memcmp(host.m_input.channels[c].data() + static_cast<size_t>(b) * frames,
+                                host.m_output[c].data(), frames * sizeof(float))) {
+                    mismatches.fetch_add(1);
+                }
+            }
+        }
+    });
+    for (int i = 0; i < 500; ++i) {
+        AudioUnitSetParameter(host.unit(), TEST_PARAMETER_MODE, kAudioUnitScope_Global, 0, static_cast<float>(i % 4), 0);
+        AudioUnitSetParameter(host.unit(), TEST_PARAMETER_LOUD, kAudioUnitScope_Global, 0, static_cast<float>(i % 2), 0);
+    }
+    audio.join();
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(0, mismatches.load());
+    EXPECT_GT(reads.load(), 0);
+}
+
+// Initialising again with another channel count remakes the kernels; a
+// property read from another thread must never see them half made.
+TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
+{
+    TestHost host;
+    std::atomic<bool> done(false);
+    std::thread reader([&] {
+        while (!done.load()) {
+            double reading;
+            UInt32 size = sizeof reading;
+            OSStatus result = AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT,
+                                                   kAudioUnitScope_Global, 0, &reading, &size);
+            EXPECT_TRUE(result == noErr || result == kAudioUnitErr_Uninitialized) << result;
+            unsigned channel = 1;
+            AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0, &channel,
+                                 sizeof channel);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const UInt32 channels = 1 + i % 6;
+        EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
+        EXPECT_EQ(noErr, host.setFormat(channels, channels));
+        EXPECT_EQ(noErr, AudioUnitInitialize(host.unit()));
+        EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+    }
+    done.store(true);
+    reader.join();
+}
+
+}
