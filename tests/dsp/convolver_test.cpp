@@ -99,6 +99,29 @@ TEST(Convolver, StreamingEqualsNaiveConvolution)
     }
 }
 
+// Kernel lengths across 1 to 2045 (every one up to 100 and at the end) on a
+// short signal streamed in two pieces through segments of 16 frames, so each
+// piece spans several segments and a short remainder.
+TEST(Convolver, KernelLengthsUpTo2045)
+{
+    reference::Noise noise(13);
+    const std::vector<double> x = noise.vector(50);
+    for (unsigned nK = 1; nK <= 2045; nK += nK < 100 || nK >= 2035 ? 1 : 29) {
+        const std::vector<double> h = noise.vector(nK);
+        std::vector<double> expected = reference::convolve(x, h);
+        expected.resize(50);
+        for (Kind kind : {BASIC, APPLE, FFT}) {
+            auto c = make(kind, h, 16);
+            std::vector<double> y(50);
+            c->convolve(x.data(), y.data(), 23, 1, false);
+            c->convolve(x.data() + 23, y.data() + 23, 27, 1, false);
+            for (unsigned i = 0; i < 50; ++i) {
+                ASSERT_NEAR(expected[i], y[i], 1e-12) << nK << " " << kind << " " << i;
+            }
+        }
+    }
+}
+
 TEST(Convolver, TenThousandFramesEqualThreeBlocks)
 {
     reference::Noise noise(3);

@@ -105,7 +105,7 @@ TEST(PinkNoise, LevelOfTheMeanSquare)
         ms += v * v;
     }
     ms /= x.size();
-    EXPECT_NEAR(-23.0, 10.0 * std::log10(ms), 1.0);
+    EXPECT_NEAR(-23.0, 10.0 * std::log10(ms), 0.3);
 }
 
 // With 0.99 every stage is renewed at every sample, in stage order; with 0.1
