@@ -58,6 +58,23 @@ bool register_bundle(const char* identifier, const char* bundlePath)
     return true;
 }
 
+namespace {
+
+// A bundle's executable lies in <bundle>/Contents/MacOS/; the bundle is the
+// folder three levels up. A module outside that layout is its own bundle.
+std::string bundle_of_module(const std::string& modulePath)
+{
+    static const char marker[] = "/Contents/MacOS/";
+    const std::string::size_type at = modulePath.rfind(marker);
+    if (at != std::string::npos && at > 0
+        && modulePath.find('/', at + sizeof marker - 1) == std::string::npos) {
+        return modulePath.substr(0, at);
+    }
+    return modulePath;
+}
+
+}
+
 bool register_bundle_of_address(const char* identifier, const void* address)
 {
     Dl_info info;
@@ -70,7 +87,7 @@ bool register_bundle_of_address(const char* identifier, const void* address)
     if (!map->l_name || !*map->l_name) {
         return register_bundle(identifier, "/proc/self/exe");
     }
-    return register_bundle(identifier, map->l_name);
+    return register_bundle(identifier, bundle_of_module(map->l_name).c_str());
 }
 
 void unregister_bundle(const char* identifier)

@@ -14,7 +14,9 @@ namespace platform {
 bool register_bundle(const char* identifier, const char* bundlePath);
 
 // Registers the module (shared library or program) that holds address, as
-// dladdr finds it; false when no loaded module holds the address.
+// dladdr finds it; false when no loaded module holds the address. A module
+// that lies in <bundle>/Contents/MacOS/ registers <bundle>, as a bundle's
+// executable does.
 bool register_bundle_of_address(const char* identifier, const void* address);
 
 // Forgets the identifier; an unknown identifier is ignored.

@@ -1,0 +1,193 @@
+#ifndef ZNTL_ZINTELKERNEL_H
+#define ZNTL_ZINTELKERNEL_H
+
+#include "dsp/chebyshevfilter.h"
+#include "dsp/gainfilter.h"
+#include "dsp/pinknoise.h"
+#include "dsp/random.h"
+#include "hwk/kernel.h"
+#include "util/assert.h"
+#include "zntl/loudnessmeter.h"
+#include "zntl/meterenums.h"
+#include "zntl/peakmeter.h"
+
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+namespace zntl {
+
+// Per-channel kernel of the meter: passes the audio through unchanged and
+// meters it. Construction calibrates the scale gains from 48000 samples of
+// the kernel's own pink noise, so kernels are made when the instance is
+// initialised, never while rendering.
+template <typename T>
+class ZintelKernel : public hwk::Kernel<T> {
+public:
+    static const unsigned CALIBRATION_FRAMES = 48000;
+
+    explicit ZintelKernel(double sampleRate)
+        : m_gainFilter(0)
+        , m_loudnessMeter(0)
+        , m_peakMeter(0)
+        , m_pinkNoiseFilter(sampleRate, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS)
+        , m_pinkNoise(-23.0)
+        , m_rmsMeter(sampleRate, -120.0)
+        , m_averageType(AVERAGE_TYPE_RMS)
+        , m_kScale(KSCALE_14)
+        , m_upsampleRate(UPSAMPLE_RATE_1)
+        , m_sampleRate(sampleRate)
+    {
+        m_loudnessMeter = &m_rmsMeter;
+        UTIL_ASSERT(sampleRate >= 0.0);
+        for (unsigned i = 0; i < UPSAMPLE_RATE__count; ++i) {
+            m_peakMeters[i] = new PeakMeter<T>(sampleRate, i + 1);
+        }
+        m_peakMeter.store(m_peakMeters[0], std::memory_order_relaxed);
+        m_lkfsMeters[0] = new LkfsMeter<T>(sampleRate, false);
+        m_lkfsMeters[1] = new LkfsMeter<T>(sampleRate, true);
+
+        T* buffer = new T[CALIBRATION_FRAMES];
+        renderPinkNoise(buffer, CALIBRATION_FRAMES, 1);
+        static const double targetLevels[3] = {-12.0, -14.0, -20.0};
+        for (unsigned i = 0; i < 3; ++i) {
+            m_rmsGainFilters[i] = new dsp::GainFilter<T>(
+                sampleRate, m_rmsMeter.getCalibrationGain(targetLevels[i], buffer, CALIBRATION_FRAMES, 1));
+            m_lkfsGainFilters[i] = new dsp::GainFilter<T>(
+                sampleRate, m_lkfsMeters[0]->getCalibrationGain(targetLevels[i], buffer, CALIBRATION_FRAMES, 1));
+        }
+        delete[] buffer;
+        updateGainFilter();
+    }
+    ZintelKernel(const ZintelKernel&) = delete;
+    ZintelKernel& operator=(const ZintelKernel&) = delete;
+
+    ~ZintelKernel() override
+    {
+        for (unsigned i = 0; i < 3; ++i) {
+            delete m_rmsGainFilters[i];
+            delete m_lkfsGainFilters[i];
+        }
+        for (unsigned i = 0; i < 2; ++i) {
+            delete m_lkfsMeters[i];
+        }
+        for (unsigned i = 0; i < UPSAMPLE_RATE__count; ++i) {
+            delete m_peakMeters[i];
+        }
+    }
+
+    void process(const T* source, T* destination, unsigned nFrames, unsigned stride, bool& silent) override
+    {
+        PeakMeter<T>* peakMeter = m_peakMeter.load(std::memory_order_relaxed);
+        UTIL_ASSERT(0 != m_gainFilter);
+        UTIL_ASSERT(0 != m_loudnessMeter);
+        UTIL_ASSERT(0 != peakMeter);
+
+        if (source != destination) {
+            for (unsigned i = 0; i < nFrames; ++i) {
+                destination[static_cast<size_t>(i) * stride] = source[static_cast<size_t>(i) * stride];
+            }
+        }
+
+        if (silent && peakMeter->m_level.load(std::memory_order_relaxed) < 1e-8
+            && (peakMeter->m_infiniteHold || peakMeter->m_holdLevel.load(std::memory_order_relaxed) < 1e-8)
+            && m_loudnessMeter->hasFallen()) {
+            return;
+        }
+        peakMeter->process(destination, nFrames, stride);
+        m_loudnessMeter->process(destination, nFrames, stride);
+    }
+
+    void reset() override
+    {
+        for (unsigned i = 0; i < UPSAMPLE_RATE__count; ++i) {
+            m_peakMeters[i]->reset();
+        }
+        m_lkfsMeters[0]->reset();
+        m_lkfsMeters[1]->reset();
+        m_pinkNoiseFilter.reset();
+        m_rmsMeter.reset();
+    }
+
+    void setUpsampleRate(UpsampleRate rate)
+    {
+        UTIL_ASSERT(0 <= rate && rate < UPSAMPLE_RATE__count);
+        if (rate == m_upsampleRate) {
+            return;
+        }
+        m_upsampleRate = rate;
+        m_peakMeters[rate]->reset();
+        m_peakMeter.store(m_peakMeters[rate], std::memory_order_relaxed);
+    }
+
+    double getLoudness() const { return m_loudnessMeter->getLoudness(); }
+    double getPeak() const { return to_db(m_peakMeter.load(std::memory_order_relaxed)->m_level.load(std::memory_order_relaxed)); }
+    double getPeakHold() const { return to_db(m_peakMeter.load(std::memory_order_relaxed)->m_holdLevel.load(std::memory_order_relaxed)); }
+    double getPeakClip() const { return to_db(m_peakMeter.load(std::memory_order_relaxed)->m_clipLevel.load(std::memory_order_relaxed)); }
+
+    void updateGainFilter()
+    {
+        dsp::GainFilter<T>** table = 0;
+        switch (m_averageType) {
+        case AVERAGE_TYPE_ITU_FAST:
+        case AVERAGE_TYPE_ITU_SLOW:
+            table = m_lkfsGainFilters;
+            break;
+        case AVERAGE_TYPE_RMS:
+            table = m_rmsGainFilters;
+            break;
+        default:
+            UTIL_ASSERT(0);
+        }
+        switch (m_kScale) {
+        case KSCALE_12:
+            m_gainFilter = table[0];
+            break;
+        case KSCALE_14:
+            m_gainFilter = table[1];
+            break;
+        case KSCALE_20:
+        case KSCALE_FULL:
+            m_gainFilter = table[2];
+            break;
+        default:
+            UTIL_ASSERT(0);
+        }
+    }
+
+    void renderPinkNoise(T* buffer, unsigned nFrames, unsigned stride)
+    {
+        for (unsigned i = 0; i < nFrames; ++i) {
+            buffer[static_cast<size_t>(i) * stride] = m_random.getUniformRandom();
+        }
+        m_pinkNoise.render(buffer, nFrames, stride, true);
+        if (m_sampleRate >= 20000.0) {
+            m_pinkNoiseFilter.filter(buffer, buffer, nFrames, stride, false);
+        }
+    }
+
+    static double to_db(double level) { return 20.0 * log10(level > DBL_MIN ? level : DBL_MIN); }
+
+    dsp::GainFilter<T>* m_rmsGainFilters[3];
+    dsp::GainFilter<T>* m_lkfsGainFilters[3];
+    LkfsMeter<T>* m_lkfsMeters[2];
+    PeakMeter<T>* m_peakMeters[UPSAMPLE_RATE__count];
+    dsp::GainFilter<T>* m_gainFilter;
+    LoudnessMeter<T>* m_loudnessMeter;
+    // Swapped by the audio thread when the factor changes, read by the
+    // property readers on other threads.
+    std::atomic<PeakMeter<T>*> m_peakMeter;
+    dsp::ChebyshevFilter<T> m_pinkNoiseFilter;
+    dsp::PinkNoise<T> m_pinkNoise;
+    RmsMeter<T> m_rmsMeter;
+    dsp::Random m_random;
+    AverageType m_averageType;
+    KScale m_kScale;
+    UpsampleRate m_upsampleRate;
+    double m_sampleRate;
+};
+
+}
+
+#endif

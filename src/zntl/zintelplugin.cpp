@@ -1,0 +1,202 @@
+#include "zntl/zintelplugin.h"
+
+#include "util/assert.h"
+#include "zntl/zintelkernel.h"
+
+#include <cstring>
+
+namespace zntl {
+
+const KScale KSCALE[KSCALE__count] = {KSCALE_FULL, KSCALE_12, KSCALE_14, KSCALE_20};
+const AverageType AVERAGE_TYPE[AVERAGE_TYPE__count] = {AVERAGE_TYPE_ITU_FAST, AVERAGE_TYPE_ITU_SLOW,
+                                                       AVERAGE_TYPE_RMS};
+const UpsampleRate UPSAMPLE_RATE[UPSAMPLE_RATE__count] = {UPSAMPLE_RATE_1, UPSAMPLE_RATE_2, UPSAMPLE_RATE_3,
+                                                          UPSAMPLE_RATE_4};
+
+const char* const ZintelPlugin::m_scaleLabels[KSCALE__count] = {"Full Scale", "K-12", "K-14", "K-20"};
+const char* const ZintelPlugin::m_averageLabels[AVERAGE_TYPE__count] = {"ITU (Fast)", "ITU (Slow)", "RMS"};
+const char* const ZintelPlugin::m_upsampleLabels[UPSAMPLE_RATE__count] = {"1", "2", "3", "4"};
+
+namespace {
+
+const unsigned int SEGMENT_SAMPLES = 4096;
+
+struct ParameterRow {
+    const char* name;
+    hwk::ParameterType type;
+    double defaultValue;
+    double minValue;
+    double maxValue;
+};
+
+const ParameterRow PARAMETERS[ZINTEL_PARAMETER__count] = {
+    {"Minimize", hwk::PARAMETER_TYPE_BOOLEAN, 0.0, 0.0, 1.0},
+    {"Peak Hold", hwk::PARAMETER_TYPE_BOOLEAN, 0.0, 0.0, 1.0},
+    {"Upsample Rate", hwk::PARAMETER_TYPE_INDEXED, 0.0, 0.0, 3.0},
+};
+
+const unsigned int PROPERTY_BYTES[ZINTEL_PROPERTY__count] = {
+    0, // index 0 carries nothing
+    sizeof(unsigned int), sizeof(double), sizeof(double), sizeof(double), sizeof(double), sizeof(double),
+    sizeof(unsigned int), sizeof(double), sizeof(double), sizeof(double),
+};
+
+typedef ZintelKernel<double> Kernel;
+
+}
+
+ZintelPlugin::ZintelPlugin(double sampleRate)
+    : hwk::Plugin(sampleRate, SEGMENT_SAMPLES)
+{
+}
+
+hwk::Version ZintelPlugin::getVersion()
+{
+    hwk::Version version;
+    version.major = 1;
+    version.minor = 4;
+    version.build = 3;
+    return version;
+}
+
+hwk::Category ZintelPlugin::getCategory() const
+{
+    return hwk::CATEGORY_ANALYSIS;
+}
+
+void ZintelPlugin::getParameterInfo(unsigned int parameterNo, hwk::ParameterInfo* parameterInfo) const
+{
+    UTIL_ASSERT(parameterNo < ZINTEL_PARAMETER__count);
+    UTIL_ASSERT(0 != parameterInfo);
+    const ParameterRow& row = PARAMETERS[parameterNo];
+    parameterInfo->setName(row.name);
+    parameterInfo->type = row.type;
+    parameterInfo->defaultValue = row.defaultValue;
+    parameterInfo->minValue = row.minValue;
+    parameterInfo->maxValue = row.maxValue;
+}
+
+const char* ZintelPlugin::getParameterValueString(unsigned int parameterNo, unsigned int index) const
+{
+    if (ZINTEL_PARAMETER_UPSAMPLE_RATE == parameterNo) {
+        UTIL_ASSERT(index < UPSAMPLE_RATE__count);
+        return m_upsampleLabels[index];
+    }
+    return 0;
+}
+
+void ZintelPlugin::getPropertyInfo(unsigned int propertyNo, hwk::PropertyInfo* propertyInfo) const
+{
+    UTIL_ASSERT(propertyNo < ZINTEL_PROPERTY__count);
+    UTIL_ASSERT(0 != propertyInfo);
+    propertyInfo->nBytes = PROPERTY_BYTES[propertyNo];
+}
+
+void ZintelPlugin::getProperty(unsigned int propertyNo, void* data) const
+{
+    UTIL_ASSERT(propertyNo < ZINTEL_PROPERTY__count);
+    UTIL_ASSERT(0 != data);
+
+    unsigned int channel = 0;
+    double (Kernel::*reading)() const = 0;
+    switch (propertyNo) {
+    case ZINTEL_PROPERTY_RESET_CLIP:
+    case ZINTEL_PROPERTY_RESET_PEAK_HOLD: {
+        const unsigned int zero = 0;
+        memcpy(data, &zero, sizeof zero);
+        return;
+    }
+    case ZINTEL_PROPERTY_LOUDNESS_LEFT:
+        reading = &Kernel::getLoudness;
+        break;
+    case ZINTEL_PROPERTY_LOUDNESS_RIGHT:
+        channel = 1;
+        reading = &Kernel::getLoudness;
+        break;
+    case ZINTEL_PROPERTY_PEAK_CLIP_LEFT:
+        reading = &Kernel::getPeakClip;
+        break;
+    case ZINTEL_PROPERTY_PEAK_CLIP_RIGHT:
+        channel = 1;
+        reading = &Kernel::getPeakClip;
+        break;
+    case ZINTEL_PROPERTY_PEAK_HOLD_LEFT:
+        reading = &Kernel::getPeakHold;
+        break;
+    case ZINTEL_PROPERTY_PEAK_HOLD_RIGHT:
+        channel = 1;
+        reading = &Kernel::getPeakHold;
+        break;
+    case ZINTEL_PROPERTY_PEAK_LEFT:
+        reading = &Kernel::getPeak;
+        break;
+    case ZINTEL_PROPERTY_PEAK_RIGHT:
+        channel = 1;
+        reading = &Kernel::getPeak;
+        break;
+    default:
+        return; // index 0 carries nothing
+    }
+    if (channel < getChannelCount()) {
+        const Kernel* kernel = static_cast<const Kernel*>(getKernel(channel));
+        const double value = (kernel->*reading)();
+        memcpy(data, &value, sizeof value);
+    }
+}
+
+bool ZintelPlugin::setProperty(unsigned int propertyNo, const void* data, unsigned int nBytes)
+{
+    if (ZINTEL_PROPERTY_RESET_CLIP != propertyNo && ZINTEL_PROPERTY_RESET_PEAK_HOLD != propertyNo) {
+        return true;
+    }
+    UTIL_ASSERT(sizeof(unsigned int) == nBytes);
+    unsigned int channel = 0;
+    memcpy(&channel, data, sizeof channel);
+    if (channel >= getChannelCount()) {
+        return true;
+    }
+    Kernel* kernel = static_cast<Kernel*>(getKernel(channel));
+    for (unsigned int i = 0; i < UPSAMPLE_RATE__count; ++i) {
+        PeakMeter<double>* meter = kernel->m_peakMeters[i];
+        if (ZINTEL_PROPERTY_RESET_CLIP == propertyNo) {
+            meter->m_clipLevel.store(0.0, std::memory_order_relaxed);
+        } else {
+            meter->m_holdLevel.store(meter->m_level.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            meter->m_holdCounter.store(0, std::memory_order_relaxed);
+        }
+    }
+    return true;
+}
+
+void ZintelPlugin::updateParameters(const hwk::ParameterList& parameters)
+{
+    // Hosts can hand over any float: keep the factor inside the four meters
+    // (NaN counts as the lowest) rather than stop the audio thread.
+    double value = parameters.getParameterValueAsDouble(ZINTEL_PARAMETER_UPSAMPLE_RATE);
+    if (!(value >= 0.0)) {
+        value = 0.0;
+    } else if (value > UPSAMPLE_RATE__count - 1) {
+        value = UPSAMPLE_RATE__count - 1;
+    }
+    const UpsampleRate rate = static_cast<UpsampleRate>(static_cast<int>(value + 0.5));
+    const bool hold = parameters.getParameterValueAsBoolean(ZINTEL_PARAMETER_PEAK_HOLD);
+
+    for (unsigned int channel = 0; channel < getChannelCount(); ++channel) {
+        Kernel* kernel = static_cast<Kernel*>(getKernel(channel));
+        kernel->setUpsampleRate(rate);
+        for (unsigned int i = 0; i < UPSAMPLE_RATE__count; ++i) {
+            PeakMeter<double>* meter = kernel->m_peakMeters[i];
+            meter->m_infiniteHold = hold;
+            if (hold) {
+                meter->m_holdCounter.store(0, std::memory_order_relaxed);
+            }
+        }
+    }
+}
+
+hwk::Kernel<double>* ZintelPlugin::createKernel(double sampleRate) const
+{
+    return new Kernel(sampleRate);
+}
+
+}

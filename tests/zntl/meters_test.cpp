@@ -1,0 +1,319 @@
+// Meter readings against analytic values and against libebur128, which no
+// one here wrote.
+#include "zntl/loudnessmeter.h"
+#include "zntl/peakmeter.h"
+
+#include <ebur128.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+std::vector<double> sine(double rate, double frequency, double amplitude, double phase, size_t n)
+{
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = amplitude * sin(2.0 * PI * frequency * i / rate + phase);
+    }
+    return x;
+}
+
+double fall_factor(double upsampledRate)
+{
+    return 1.0 / pow(10.0, 0.43333333333333335 / upsampledRate);
+}
+
+TEST(PeakMeter, SingleSampleSetsLevelAndHold)
+{
+    zntl::PeakMeter<double> meter(48000.0, 1);
+    const double x = -0.5;
+    meter.process(&x, 1, 1);
+    EXPECT_DOUBLE_EQ(0.5 * fall_factor(48000.0), meter.m_level);
+    EXPECT_DOUBLE_EQ(0.5, meter.m_holdLevel);
+    EXPECT_EQ(0.0, meter.m_clipLevel);
+}
+
+TEST(PeakMeter, ClipKeepsTheHighestLevelAtOrAboveFullScale)
+{
+    struct Step {
+        double sample;
+        double clipAfter;
+    } steps[] = {{0.999, 0.0}, {-1.0, 1.0}, {0.5, 1.0}, {1.2, 1.2}, {-1.1, 1.2}, {-1.3, 1.3}};
+    zntl::PeakMeter<double> meter(44100.0, 1);
+    for (const Step& step : steps) {
+        meter.process(&step.sample, 1, 1);
+        EXPECT_EQ(step.clipAfter, meter.m_clipLevel) << "after " << step.sample;
+    }
+}
+
+TEST(PeakMeter, SamplePeakOfSinesEqualsTheLargestSample)
+{
+    struct Case {
+        double rate, frequency, amplitude, phase;
+    } cases[] = {{44100, 997, 0.5, 0.3}, {48000, 12000, 0.9, PI / 4}, {96000, 1234.5, 0.25, 1.0}};
+    for (const Case& c : cases) {
+        std::vector<double> x = sine(c.rate, c.frequency, c.amplitude, c.phase, 10000);
+        double expected = 0.0;
+        for (double v : x) {
+            expected = std::max(expected, std::fabs(v));
+        }
+        // Interleave with a second channel to exercise the stride.
+        std::vector<double> interleaved(2 * x.size(), 7.0);
+        for (size_t i = 0; i < x.size(); ++i) {
+            interleaved[2 * i] = x[i];
+        }
+        zntl::PeakMeter<double> meter(c.rate, 1);
+        meter.process(interleaved.data(), static_cast<unsigned>(x.size()), 2);
+        EXPECT_EQ(expected, meter.m_holdLevel);
+    }
+}
+
+TEST(PeakMeter, FallsEightPointSixSixSevenDbPerSecondAtAnyFactor)
+{
+    for (unsigned factor = 1; factor <= 4; ++factor) {
+        zntl::PeakMeter<double> meter(48000.0, factor);
+        std::vector<double> x(48000 + 100, 0.0);
+        x[0] = 1.0;
+        meter.process(x.data(), 100, 1); // let the interpolator's delay pass
+        const double start = meter.m_level;
+        meter.process(x.data() + 100, 48000, 1);
+        EXPECT_NEAR(-8.666666666666668, 20.0 * log10(meter.m_level / start), 1e-6) << "factor " << factor;
+    }
+}
+
+TEST(PeakMeter, HoldDropsAfterTenSecondsUnlessInfinite)
+{
+    const double rate = 8000.0;
+    for (bool infinite : {false, true}) {
+        zntl::PeakMeter<double> meter(rate, 1);
+        meter.m_infiniteHold = infinite;
+        const double peak = 0.8;
+        meter.process(&peak, 1, 1);
+        // A falling signal below the hold: the hold stays for 10 s.
+        std::vector<double> quiet(static_cast<size_t>(rate * 10) - 2, 0.1);
+        meter.process(quiet.data(), static_cast<unsigned>(quiet.size()), 1);
+        EXPECT_EQ(peak, meter.m_holdLevel);
+        std::vector<double> more(3, 0.1);
+        meter.process(more.data(), 3, 1);
+        // Without infinite hold it takes the level, which a steady 0.1
+        // keeps at 0.1.
+        EXPECT_EQ(infinite ? peak : 0.1, meter.m_holdLevel);
+    }
+}
+
+TEST(PeakMeter, ResetClearsEverything)
+{
+    zntl::PeakMeter<double> meter(48000.0, 4);
+    std::vector<double> x = sine(48000, 1000, 1.5, 0, 4000);
+    meter.process(x.data(), 4000, 1);
+    meter.reset();
+    EXPECT_EQ(0.0, meter.m_level);
+    EXPECT_EQ(0.0, meter.m_clipLevel);
+    EXPECT_EQ(0.0, meter.m_holdLevel);
+    EXPECT_EQ(0u, meter.m_holdCounter);
+}
+
+// The interpolator is a truncated sinc over 2L = 4 input samples: tap m of
+// 2LR + 1 is sinc(m / R - L). A naive zero-stuffing convolution with those
+// taps is the reference for the upsampled peak.
+double naive_upsampled_peak(const std::vector<double>& x, unsigned factor)
+{
+    const unsigned L = 2;
+    std::vector<double> taps(2 * L * factor + 1);
+    for (size_t m = 0; m < taps.size(); ++m) {
+        const double t = static_cast<double>(m) / factor - L;
+        taps[m] = 0.0 == t ? 1.0 : sin(PI * t) / (PI * t);
+    }
+    std::vector<double> up(x.size() * factor, 0.0);
+    for (size_t i = 0; i < x.size(); ++i) {
+        up[i * factor] = x[i];
+    }
+    double peak = 0.0;
+    for (size_t n = 0; n < up.size(); ++n) {
+        double y = 0.0;
+        for (size_t m = 0; m < taps.size() && m <= n; ++m) {
+            y += taps[m] * up[n - m];
+        }
+        peak = std::max(peak, std::fabs(y));
+    }
+    return peak;
+}
+
+double ebur128_true_peak(const std::vector<double>& x, unsigned rate)
+{
+    ebur128_state* state = ebur128_init(1, rate, EBUR128_MODE_TRUE_PEAK);
+    ebur128_add_frames_double(state, x.data(), x.size());
+    double peak = 0.0;
+    ebur128_true_peak(state, 0, &peak);
+    ebur128_destroy(&state);
+    return peak;
+}
+
+TEST(PeakMeter, UpsampledPeakIsTheTruncatedSincInterpolatorsPeak)
+{
+    const unsigned rate = 48000;
+    struct Signal {
+        const char* name;
+        double frequency, phase;
+    } signals[] = {{"fs/4 at 0 deg", rate / 4.0, 0.0},
+                   {"fs/4 at 45 deg", rate / 4.0, PI / 4},
+                   {"fs/6 at 60 deg", rate / 6.0, PI / 3},
+                   {"fs/8 at 67.5 deg", rate / 8.0, 3 * PI / 8},
+                   {"997 Hz", 997.0, 0.1}};
+    for (const Signal& signal : signals) {
+        // Amplitude 0.5 keeps every reading below the clip level.
+        std::vector<double> x = sine(rate, signal.frequency, 0.5, signal.phase, 9600);
+        for (unsigned factor = 2; factor <= 4; ++factor) {
+            zntl::PeakMeter<double> meter(rate, factor);
+            for (size_t i = 0; i < x.size(); i += 1000) {
+                meter.process(x.data() + i, static_cast<unsigned>(std::min<size_t>(1000, x.size() - i)), 1);
+            }
+            EXPECT_NEAR(naive_upsampled_peak(x, factor), meter.m_holdLevel, 1e-9)
+                << signal.name << ", factor " << factor;
+            RecordProperty(std::string(signal.name) + " x" + std::to_string(factor) + " dB vs true peak",
+                           std::to_string(20 * log10(meter.m_holdLevel / ebur128_true_peak(x, rate))));
+        }
+    }
+}
+
+TEST(RmsMeter, SineReadsItsLevelInDb)
+{
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        for (double level : {0.0, -20.0}) {
+            zntl::RmsMeter<double> meter(rate, -120.0);
+            std::vector<double> x = sine(rate, 997, pow(10.0, level / 20.0), 0, static_cast<size_t>(rate * 3));
+            for (size_t i = 0; i < x.size(); i += 512) {
+                meter.process(x.data() + i, static_cast<unsigned>(std::min<size_t>(512, x.size() - i)), 1);
+            }
+            EXPECT_NEAR(level, meter.getLoudness(), 0.2) << rate << " Hz";
+            EXPECT_FALSE(meter.hasFallen());
+        }
+    }
+}
+
+TEST(RmsMeter, SilenceReadsTheFloor)
+{
+    zntl::RmsMeter<double> meter(48000.0, -120.0);
+    EXPECT_EQ(-120.0, meter.getLoudness());
+    EXPECT_TRUE(meter.hasFallen());
+    std::vector<double> x(4096, 0.0);
+    meter.process(x.data(), 4096, 1);
+    EXPECT_EQ(-120.0, meter.getLoudness());
+    EXPECT_TRUE(meter.hasFallen());
+}
+
+TEST(RmsMeter, OldReadingWeighsTheSameForOneBlockOrTwoHalves)
+{
+    // The reading is linear in the old reading with weight c per block, so
+    // two meters that start 80 dB apart (their floors) end c x 80 dB apart,
+    // c = 0.001^(1024 / (0.6 rate)), for one block of 1024 or two of 512.
+    const double rate = 48000.0;
+    const double c = pow(0.001, 1024 / (0.6 * rate));
+    std::vector<double> x = sine(rate, 1000, 0.5, 0, 1024);
+    for (unsigned blocks : {1u, 2u}) {
+        zntl::RmsMeter<double> high(rate, -120.0), low(rate, -200.0);
+        const unsigned n = 1024 / blocks;
+        for (unsigned b = 0; b < blocks; ++b) {
+            high.process(x.data() + b * n, n, 1);
+            low.process(x.data() + b * n, n, 1);
+        }
+        EXPECT_NEAR(c * 80.0, high.getLoudness() - low.getLoudness(), 1e-9) << blocks << " blocks";
+    }
+}
+
+TEST(LkfsMeter, WindowLengths)
+{
+    zntl::LkfsMeter<double> fast(48000.0, false), slow(48000.0, true);
+    EXPECT_EQ(19200u, fast.m_windowLength);
+    EXPECT_EQ(144000u, slow.m_windowLength);
+}
+
+double ebur128_momentary(const std::vector<double>& x, unsigned rate)
+{
+    ebur128_state* state = ebur128_init(1, rate, EBUR128_MODE_M);
+    ebur128_add_frames_double(state, x.data(), x.size());
+    double loudness = 0.0;
+    ebur128_loudness_momentary(state, &loudness);
+    ebur128_destroy(&state);
+    return loudness;
+}
+
+std::vector<double> pink_noise(size_t n, unsigned seed)
+{
+    // Voss-McCartney pink noise from an independent generator.
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    double rows[8] = {0};
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (int r = 0; r < 8; ++r) {
+            if (0 == (i & ((1u << r) - 1))) {
+                rows[r] = u(gen);
+            }
+        }
+        double sum = 0;
+        for (double v : rows) {
+            sum += v;
+        }
+        x[i] = 0.05 * sum;
+    }
+    return x;
+}
+
+TEST(LkfsMeter, MomentaryLoudnessAgreesWithLibebur128)
+{
+    for (unsigned rate : {44100u, 48000u, 96000u}) {
+        std::vector<std::vector<double>> signals;
+        signals.push_back(sine(rate, 997, 0.5, 0, rate * 2));
+        signals.push_back(sine(rate, 100, 0.3, 0.2, rate * 2));
+        signals.push_back(pink_noise(rate * 2, rate));
+        std::vector<double> twoTone = sine(rate, 60, 0.3, 0, rate * 2);
+        std::vector<double> high = sine(rate, 7000, 0.3, 1, rate * 2);
+        for (size_t i = 0; i < twoTone.size(); ++i) {
+            twoTone[i] += high[i];
+        }
+        signals.push_back(twoTone);
+        for (const std::vector<double>& x : signals) {
+            zntl::LkfsMeter<double> meter(rate, false);
+            for (size_t i = 0; i < x.size(); i += 1000) {
+                meter.process(x.data() + i, static_cast<unsigned>(std::min<size_t>(1000, x.size() - i)), 1);
+            }
+            const double ours = -0.691 + 10.0 * log10(meter.getLoudness());
+            EXPECT_NEAR(ebur128_momentary(x, rate), ours, 0.05) << rate << " Hz";
+        }
+    }
+}
+
+TEST(LkfsMeter, CalibrationGainReachesTheTarget)
+{
+    const unsigned rate = 48000;
+    std::vector<double> x = pink_noise(rate, 3);
+    zntl::LkfsMeter<double> meter(rate, false);
+    const double gain = meter.getCalibrationGain(-23.0, x.data(), rate, 1);
+    std::vector<double> scaled(x);
+    for (double& v : scaled) {
+        v *= gain;
+    }
+    // libebur128's momentary loudness covers the last 0.4 s only; the gain
+    // was measured over the whole second, so allow for the noise's spread.
+    EXPECT_NEAR(-23.0, ebur128_momentary(scaled, rate), 0.5);
+}
+
+TEST(LkfsMeter, SilenceFallsAndResetClears)
+{
+    zntl::LkfsMeter<double> meter(48000.0, false);
+    EXPECT_TRUE(meter.hasFallen());
+    std::vector<double> x = sine(48000, 1000, 0.5, 0, 48000);
+    meter.process(x.data(), 48000, 1);
+    EXPECT_FALSE(meter.hasFallen());
+    meter.reset();
+    EXPECT_TRUE(meter.hasFallen());
+    EXPECT_EQ(0.0, meter.getLoudness());
+}
+
+}

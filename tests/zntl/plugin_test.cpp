@@ -1,0 +1,291 @@
+// The meter plug-in and its kernels, driven the way the adapter drives them.
+#include "zntl/zintelkernel.h"
+#include "zntl/zintelplugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const double LOWEST_DB = -6153.053; // 20 log10 of the smallest normal double
+
+class Meter : public zntl::ZintelPlugin {
+public:
+    explicit Meter(double sampleRate, unsigned channels)
+        : zntl::ZintelPlugin(sampleRate)
+    {
+        setChannelCount(channels);
+    }
+
+protected:
+    const char* getModuleName() const override { return 0; }
+};
+
+class Parameters : public hwk::ParameterList {
+public:
+    double getParameterValueAsDouble(unsigned id) const override { return m_values[id]; }
+    unsigned getParameterCount() const override { return zntl::ZINTEL_PARAMETER__count; }
+    double m_values[zntl::ZINTEL_PARAMETER__count] = {0, 0, 0};
+};
+
+double read(const Meter& meter, unsigned property)
+{
+    double value = 12345.0;
+    meter.getProperty(property, &value);
+    return value;
+}
+
+void write(Meter& meter, unsigned property, unsigned channel)
+{
+    EXPECT_TRUE(meter.setProperty(property, &channel, sizeof channel));
+}
+
+// Renders interleaved frames through updateParameters + process, as the
+// adapter does before every block.
+void render(Meter& meter, const Parameters& parameters, std::vector<double>& block, unsigned channels,
+            bool silent = false)
+{
+    meter.updateParameters(parameters);
+    meter.process(block.data(), block.data(), static_cast<unsigned>(block.size() / channels), channels, silent);
+}
+
+TEST(ZintelPlugin, Identity)
+{
+    EXPECT_STREQ("Zintel Demo", zntl::ZintelPlugin::getName());
+    EXPECT_STREQ("Quorvane", zntl::ZintelPlugin::getVendor());
+    const hwk::Version version = zntl::ZintelPlugin::getVersion();
+    EXPECT_EQ(1, version.major);
+    EXPECT_EQ(4, version.minor);
+    EXPECT_EQ(3, version.build);
+    EXPECT_EQ(0x515A4C56u, zntl::ZintelPlugin::getUniqueId());
+    EXPECT_EQ(6u, zntl::ZintelPlugin::getMaxChannelCount());
+    EXPECT_EQ(3u, zntl::ZintelPlugin::getParameterCount());
+    EXPECT_EQ(11u, zntl::ZintelPlugin::getPropertyCount());
+    Meter meter(48000, 0);
+    EXPECT_EQ(hwk::CATEGORY_ANALYSIS, meter.getCategory());
+}
+
+TEST(ZintelPlugin, ParameterTable)
+{
+    struct Row {
+        const char* name;
+        hwk::ParameterType type;
+        double maxValue;
+    } rows[] = {{"Minimize", hwk::PARAMETER_TYPE_BOOLEAN, 1},
+                {"Peak Hold", hwk::PARAMETER_TYPE_BOOLEAN, 1},
+                {"Upsample Rate", hwk::PARAMETER_TYPE_INDEXED, 3}};
+    Meter meter(48000, 0);
+    for (unsigned id = 0; id < 3; ++id) {
+        hwk::ParameterInfo info;
+        meter.getParameterInfo(id, &info);
+        EXPECT_STREQ(rows[id].name, info.name);
+        EXPECT_EQ(rows[id].type, info.type);
+        EXPECT_EQ(0.0, info.defaultValue);
+        EXPECT_EQ(0.0, info.minValue);
+        EXPECT_EQ(rows[id].maxValue, info.maxValue);
+    }
+    EXPECT_EQ(nullptr, meter.getParameterValueString(0, 0));
+    EXPECT_EQ(nullptr, meter.getParameterValueString(1, 0));
+    const char* labels[] = {"1", "2", "3", "4"};
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_STREQ(labels[i], meter.getParameterValueString(2, i));
+    }
+    hwk::ParameterInfo info;
+    EXPECT_DEATH(meter.getParameterInfo(3, &info), "parameterNo < ZINTEL_PARAMETER__count");
+    EXPECT_DEATH(meter.getParameterValueString(2, 4), "index < UPSAMPLE_RATE__count");
+}
+
+TEST(ZintelPlugin, PropertySizesAndResetReads)
+{
+    Meter meter(48000, 2);
+    for (unsigned property = 1; property < zntl::ZINTEL_PROPERTY__count; ++property) {
+        hwk::PropertyInfo info;
+        meter.getPropertyInfo(property, &info);
+        const bool reset = zntl::ZINTEL_PROPERTY_RESET_CLIP == property
+                           || zntl::ZINTEL_PROPERTY_RESET_PEAK_HOLD == property;
+        EXPECT_EQ(reset ? 4u : 8u, info.nBytes) << property;
+        if (reset) {
+            unsigned value = 77;
+            meter.getProperty(property, &value);
+            EXPECT_EQ(0u, value);
+        }
+    }
+    hwk::PropertyInfo info;
+    EXPECT_DEATH(meter.getPropertyInfo(11, &info), "propertyNo < ZINTEL_PROPERTY__count");
+    unsigned channel = 0;
+    EXPECT_DEATH(meter.setProperty(zntl::ZINTEL_PROPERTY_RESET_CLIP, &channel, 2), "sizeof\\(unsigned int\\) == nBytes");
+}
+
+TEST(ZintelPlugin, NewKernelsReadNothing)
+{
+    Meter meter(44100, 2);
+    for (unsigned property : {4u, 5u, 6u, 8u, 9u, 10u}) {
+        EXPECT_NEAR(LOWEST_DB, read(meter, property), 0.01) << property;
+    }
+    EXPECT_EQ(-120.0, read(meter, zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT));
+    EXPECT_EQ(-120.0, read(meter, zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT));
+}
+
+TEST(ZintelPlugin, MissingChannelWritesNothingAndResetOfMissingChannelIsHarmless)
+{
+    Meter meter(48000, 1);
+    EXPECT_EQ(12345.0, read(meter, zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT));
+    EXPECT_EQ(12345.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_RIGHT));
+    Parameters parameters;
+    std::vector<double> block(64, 1.0);
+    render(meter, parameters, block, 1);
+    write(meter, zntl::ZINTEL_PROPERTY_RESET_CLIP, 5);
+    EXPECT_NEAR(0.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT), 1e-12);
+}
+
+TEST(ZintelPlugin, PassesAudioThroughAndMetersEachChannel)
+{
+    const unsigned channels = 2;
+    Meter meter(48000, channels);
+    Parameters parameters;
+    std::vector<double> block(channels * 1000);
+    for (size_t i = 0; i < block.size(); ++i) {
+        block[i] = (i % 2 ? 0.25 : -0.5) * sin(0.01 * static_cast<double>(i));
+    }
+    const std::vector<double> input = block;
+    render(meter, parameters, block, channels);
+    EXPECT_EQ(input, block);
+    // Each channel's hold is its own largest sample.
+    double peak[2] = {0, 0};
+    for (size_t i = 0; i < input.size(); ++i) {
+        peak[i % 2] = std::max(peak[i % 2], std::fabs(input[i]));
+    }
+    EXPECT_DOUBLE_EQ(20 * log10(peak[0]), read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT));
+    EXPECT_DOUBLE_EQ(20 * log10(peak[1]), read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT));
+}
+
+TEST(ZintelPlugin, ClipReadsZeroDbAndResetsByChannel)
+{
+    Meter meter(48000, 2);
+    Parameters parameters;
+    std::vector<double> block = {1.0, 1.0, 0.0, 0.0};
+    render(meter, parameters, block, 2);
+    EXPECT_EQ(0.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT));
+    EXPECT_EQ(0.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT));
+    write(meter, zntl::ZINTEL_PROPERTY_RESET_CLIP, 0);
+    EXPECT_NEAR(LOWEST_DB, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT), 0.01);
+    EXPECT_EQ(0.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT));
+}
+
+TEST(ZintelPlugin, ChangingTheFactorRestartsThePeakReading)
+{
+    Meter meter(48000, 1);
+    Parameters parameters;
+    std::vector<double> loud(256, 0.5);
+    render(meter, parameters, loud, 1);
+    EXPECT_GT(read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), -7.0);
+    parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = 3;
+    std::vector<double> empty;
+    render(meter, parameters, empty, 1);
+    EXPECT_NEAR(LOWEST_DB, read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), 0.01);
+    const zntl::ZintelKernel<double>* kernel = static_cast<const zntl::ZintelKernel<double>*>(meter.getKernel(0));
+    EXPECT_EQ(4u, kernel->m_peakMeter.load()->m_upsampleRate);
+    render(meter, parameters, loud, 1);
+    parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = 0;
+    render(meter, parameters, empty, 1);
+    EXPECT_NEAR(LOWEST_DB, read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), 0.01);
+}
+
+TEST(ZintelPlugin, HostValuesOutsideTheFactorRangeAreClamped)
+{
+    struct Case {
+        double value;
+        unsigned factor;
+    } cases[] = {{-5.0, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 1},
+                 {1.4, 2},
+                 {3.6, 4},
+                 {1e30, 4},
+                 {std::numeric_limits<double>::infinity(), 4}};
+    for (const Case& c : cases) {
+        Meter meter(48000, 1);
+        Parameters parameters;
+        parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = c.value;
+        std::vector<double> empty;
+        render(meter, parameters, empty, 1);
+        const zntl::ZintelKernel<double>* kernel = static_cast<const zntl::ZintelKernel<double>*>(meter.getKernel(0));
+        EXPECT_EQ(c.factor, kernel->m_peakMeter.load()->m_upsampleRate) << c.value;
+    }
+}
+
+TEST(ZintelPlugin, PeakHoldParameterKeepsTheHoldUntilReset)
+{
+    const double rate = 8000;
+    Meter meter(rate, 1);
+    Parameters parameters;
+    parameters.m_values[zntl::ZINTEL_PARAMETER_PEAK_HOLD] = 1;
+    std::vector<double> peak = {0.5};
+    render(meter, parameters, peak, 1);
+    std::vector<double> quiet(static_cast<size_t>(rate * 12), 0.01);
+    render(meter, parameters, quiet, 1);
+    EXPECT_DOUBLE_EQ(20 * log10(0.5), read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT));
+    write(meter, zntl::ZINTEL_PROPERTY_RESET_PEAK_HOLD, 0);
+    EXPECT_EQ(read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT));
+
+    // Off again: the 10 s start afresh, then the hold falls to the level.
+    parameters.m_values[zntl::ZINTEL_PARAMETER_PEAK_HOLD] = 0;
+    render(meter, parameters, peak, 1);
+    std::vector<double> nine(static_cast<size_t>(rate * 9), 0.01);
+    render(meter, parameters, nine, 1);
+    EXPECT_DOUBLE_EQ(20 * log10(0.5), read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT));
+    std::vector<double> two(static_cast<size_t>(rate * 2), 0.01);
+    render(meter, parameters, two, 1);
+    EXPECT_LT(read(meter, zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT), -30.0);
+}
+
+TEST(ZintelPlugin, SilenceSkipsMeteringOnlyOnceTheMetersHaveFallen)
+{
+    Meter meter(48000, 1);
+    Parameters parameters;
+    std::vector<double> loud(4800, 0.5);
+    render(meter, parameters, loud, 1);
+    const double peak = read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT);
+    std::vector<double> zeros(4800, 0.0);
+    render(meter, parameters, zeros, 1, true);
+    EXPECT_LT(read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), peak) << "meters still falling: metering goes on";
+
+    // Long enough for the level (8.7 dB/s from -6 dB to -160 dB), the hold
+    // (10 s, twice) and the RMS reading (to -120 dB) to fall.
+    for (int i = 0; i < 300; ++i) {
+        std::vector<double> silence(4800, 0.0);
+        render(meter, parameters, silence, 1, true);
+    }
+    const double before = read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT);
+    ASSERT_LT(before, -160.0);
+    std::vector<double> silence(4800, 0.0);
+    render(meter, parameters, silence, 1, true);
+    EXPECT_EQ(before, read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT)) << "shortcut: nothing metered";
+    render(meter, parameters, silence, 1, false);
+    EXPECT_LT(read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), before) << "not marked silent: metered";
+}
+
+TEST(ZintelKernel, SilentFlagPassesThrough)
+{
+    zntl::ZintelKernel<double> kernel(48000);
+    std::vector<double> x(16, 0.0), y(16, 1.0);
+    for (bool flag : {false, true}) {
+        bool silent = flag;
+        kernel.process(x.data(), y.data(), 16, 1, silent);
+        EXPECT_EQ(flag, silent);
+        EXPECT_EQ(x, y);
+    }
+}
+
+TEST(ZintelKernel, CalibratedGainSelectionIsTheRmsGainForK14)
+{
+    zntl::ZintelKernel<double> kernel(48000);
+    EXPECT_EQ(kernel.m_rmsGainFilters[1], kernel.m_gainFilter);
+    EXPECT_DEATH(kernel.setUpsampleRate(static_cast<zntl::UpsampleRate>(4)),
+                 "0 <= rate && rate < UPSAMPLE_RATE__count");
+}
+
+}
