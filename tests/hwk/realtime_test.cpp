@@ -159,9 +159,11 @@ namespace {
 
 TEST(RealTimeRender, TheWatchSeesAllocationsAndLocks)
 {
+    static int* volatile sink;
     RealTimeWatch watch;
-    int* p = new int(3);
-    delete p;
+    // Through a volatile pointer, so that the compiler cannot drop the pair.
+    sink = new int(3);
+    delete sink;
     std::mutex mutex;
     mutex.lock();
     mutex.unlock();
