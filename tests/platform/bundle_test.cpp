@@ -34,6 +34,17 @@ TEST(Bundle, LoadedModuleRegistersItsOwnFile)
     dlclose(module);
 }
 
+TEST(Bundle, ModuleInsideABundleRegistersTheBundle)
+{
+    void* module = dlopen(QORV_REGISTRAR_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, module) << dlerror();
+    typedef char* (*Lookup)(const char*);
+    Lookup lookup = reinterpret_cast<Lookup>(dlsym(module, "registrar_module_bundle_path"));
+    ASSERT_NE(nullptr, lookup);
+    EXPECT_EQ(canonical(QORV_REGISTRAR_BUNDLE), take(lookup("com.example.test.module")));
+    dlclose(module);
+}
+
 TEST(Bundle, RegisterLookUpForget)
 {
     EXPECT_EQ(nullptr, platform::copy_bundle_path("com.example.a"));
