@@ -6,6 +6,9 @@
 #include "ui/uimanager.h"
 #include "util/assert.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace ui {
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 // Main thread only, like everything that starts and stops the toolkit.
 int refCount = 0;
 FontCache* fontCache = 0;
+FT_Library freeTypeLibrary = 0;
 EventDispatcher* eventDispatcher = 0;
 RepaintManager* repaintManager = 0;
 UiManager* uiManager = 0;
@@ -46,15 +50,25 @@ void Release()
     }
 }
 
-void InitializePrivate() { fontCache = new FontCache(); }
+void InitializePrivate()
+{
+    const FT_Error error = FT_Init_FreeType(&freeTypeLibrary);
+    UTIL_ASSERT(0 == error);
+    fontCache = new FontCache();
+}
 
 void ReleasePrivate()
 {
+    // The cache releases its glyphs; the library then releases the faces.
     delete fontCache;
     fontCache = 0;
+    FT_Done_FreeType(freeTypeLibrary);
+    freeTypeLibrary = 0;
 }
 
 FontCache* GetFontCache() { return fontCache; }
+
+FT_Library GetFreeTypeLibrary() { return freeTypeLibrary; }
 
 EventDispatcher* GetEventDispatcher() { return eventDispatcher; }
 

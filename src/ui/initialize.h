@@ -1,6 +1,9 @@
 #ifndef UI_INITIALIZE_H
 #define UI_INITIALIZE_H
 
+// FreeType's library handle, without FreeType's headers.
+typedef struct FT_LibraryRec_* FT_Library;
+
 namespace ui {
 
 class EventDispatcher;
@@ -23,6 +26,7 @@ UiManager* GetUiManager();
 void InitializePrivate();
 void ReleasePrivate();
 FontCache* GetFontCache();
+FT_Library GetFreeTypeLibrary();
 
 }
 
