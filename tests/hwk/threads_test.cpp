@@ -49,8 +49,11 @@ TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
 
     std::atomic<int> mismatches(0);
     std::thread audio([&] {
-        std::vector<std::vector<float>> expected(2);
         for (UInt32 b = 0; b < blocks; ++b) {
+            // Render overlaps reading: the first half waits for reads to begin.
+            while (b < blocks / 2 && reads.load() <= static_cast<int>(b)) {
+                std::this_thread::yield();
+            }
             host.prepareOutput(2, frames);
             if (noErr != host.render(frames)) {
                 mismatches.fetch_add(1);
