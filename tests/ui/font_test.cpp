@@ -135,6 +135,23 @@ TEST_F(FontTest, LineMetricsFollowTheFace)
     EXPECT_EQ(14.0f, sans12.getHeight());
 }
 
+TEST_F(FontTest, LineMetricsFromTheSizeMetrics)
+{
+    // The face's size metrics set by hand (26.6 fixed point) on a size no
+    // other test uses.
+    FontCache::_FontData* data = GetFontCache()->getFontData("SansSerif", FONT_STYLE_ITALIC, 57);
+    ASSERT_NE(nullptr, data);
+    FT_Size_Metrics& metrics = data->getFontFace()->size->metrics;
+    metrics.ascender = 736;
+    metrics.descender = -192;
+    metrics.height = 960;
+    const LineMetrics line = Font("SansSerif", FONT_STYLE_ITALIC, 57).getLineMetrics();
+    EXPECT_EQ(11.5f, line.getAscent());
+    EXPECT_EQ(-3.0f, line.getDescent());
+    EXPECT_EQ(0.5f, line.getLeading());
+    EXPECT_EQ(15.0f, line.getHeight());
+}
+
 TEST_F(FontTest, GlyphVectorOfText)
 {
     const Font font("SansSerif", FONT_STYLE_PLAIN, 12);
