@@ -24,6 +24,7 @@ protected:
         TestPlugin::s_hasPrivateState = false;
         TestPlugin::s_failConstruction = false;
         TestPlugin::s_badIndexedRange = false;
+        TestPlugin::s_missingValueText = false;
     }
     void TearDown() override { SetUp(); }
 
@@ -810,6 +811,10 @@ TEST_F(AuPluginDeathTest, ContractViolations)
     CFArrayRef strings = nullptr;
     EXPECT_DEATH(host.adapter()->GetParameterValueStrings(kAudioUnitScope_Global, TEST_PARAMETER_MODE, &strings),
                  "Assertion failed: \\(0.0 == info.minValue\\)");
+    TestPlugin::s_badIndexedRange = false;
+    TestPlugin::s_missingValueText = true;
+    EXPECT_DEATH(host.adapter()->GetParameterValueStrings(kAudioUnitScope_Global, TEST_PARAMETER_MODE, &strings),
+                 "Assertion failed: \\(0 != value\\)");
 }
 
 }

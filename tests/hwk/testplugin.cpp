@@ -14,6 +14,7 @@ bool TestPlugin::s_hasViews = false;
 bool TestPlugin::s_hasPrivateState = false;
 bool TestPlugin::s_failConstruction = false;
 bool TestPlugin::s_badIndexedRange = false;
+bool TestPlugin::s_missingValueText = false;
 TestPlugin* TestPlugin::s_last = 0;
 std::atomic<int> TestPlugin::s_live(0);
 
@@ -126,6 +127,9 @@ void TestPlugin::getParameterInfo(unsigned parameter, hwk::ParameterInfo* info) 
 const char* TestPlugin::getParameterValueString(unsigned parameter, unsigned index) const
 {
     static const char* const texts[] = {"A", "B", "C", "D"};
+    if (s_missingValueText && 3 == index) {
+        return 0;
+    }
     return TEST_PARAMETER_MODE == parameter && index < 4 ? texts[index] : 0;
 }
 

@@ -82,6 +82,7 @@ public:
     static bool s_hasPrivateState;
     static bool s_failConstruction;
     static bool s_badIndexedRange;
+    static bool s_missingValueText;
     // The most recently made instance, and how many live.
     static TestPlugin* s_last;
     static std::atomic<int> s_live;
