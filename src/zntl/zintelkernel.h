@@ -16,7 +16,32 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace zntl {
+
+// Flushes denormal results and operands to zero while metering: a signal
+// that decays towards silence (without the host marking it silent) leaves
+// the filters' states and the falling peak level in the denormal range,
+// where arithmetic is many times slower. Readings that small are far below
+// the lowest level anyone reads. The caller's mode is restored on exit.
+class DenormalGuard {
+public:
+#if defined(__SSE2__)
+    DenormalGuard()
+        : m_mode(_mm_getcsr())
+    {
+        // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
+        _mm_setcsr(m_mode | 0x8040);
+    }
+    ~DenormalGuard() { _mm_setcsr(m_mode); }
+
+private:
+    unsigned int m_mode;
+#endif
+};
 
 // Per-channel kernel of the meter: passes the audio through unchanged and
 // meters it. Construction calibrates the scale gains from 48000 samples of
@@ -95,6 +120,7 @@ public:
             && m_loudnessMeter->hasFallen()) {
             return;
         }
+        DenormalGuard guard;
         peakMeter->process(destination, nFrames, stride);
         m_loudnessMeter->process(destination, nFrames, stride);
     }

@@ -289,3 +289,29 @@ TEST(ZintelKernel, CalibratedGainSelectionIsTheRmsGainForK14)
 }
 
 }
+
+namespace {
+
+// A signal fading into the denormal range (without the host's silence flag)
+// would keep the filters and the falling level in denormal arithmetic, which
+// many processors run 10 to 100 times slower. Metering flushes such values
+// to zero, so the meters see silence; the caller's mode is left alone.
+TEST(ZintelKernel, DenormalInputIsMeteredAsSilence)
+{
+    const unsigned n = 4800;
+    std::vector<double> faint(n), out(n);
+    for (unsigned i = 0; i < n; ++i) {
+        faint[i] = 1e-310 * sin(0.05 * i);
+    }
+    zntl::ZintelKernel<double> kernel(48000);
+    bool silent = false;
+    kernel.process(faint.data(), out.data(), n, 1, silent);
+    EXPECT_EQ(faint, out) << "the audio itself passes unchanged";
+    EXPECT_EQ(0.0, kernel.m_peakMeter.load()->m_level.load());
+    EXPECT_EQ(0.0, kernel.m_peakMeter.load()->m_holdLevel.load());
+    EXPECT_EQ(-120.0, kernel.getLoudness());
+    volatile double tiny = 1e-310;
+    EXPECT_NE(0.0, tiny * 0.5);
+}
+
+}
