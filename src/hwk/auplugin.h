@@ -20,7 +20,8 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 
 // The Audio Unit effect around the host-neutral plug-in T. T derives from
 // Plugin, is made from a sample rate and has the statics getMaxChannelCount,
-// getParameterCount, getPropertyCount and getVersion.
+// getParameterCount, getPropertyCount, getVersion, and getMinSampleRate and
+// getMaxSampleRate, the rates its kernels can be made for.
 //
 // Plug-in property n is Audio Unit property kPropertyBase + n in the global
 // scope. Parameter values live in the base's global element; the plug-in
@@ -83,6 +84,13 @@ public:
             return result;
         }
         if (GetNumberOfChannels() > T::getMaxChannelCount()) {
+            return kAudioUnitErr_FormatNotSupported;
+        }
+        // A rate the kernels cannot be made for (zero, negative, not a
+        // number, or so high that their buffers would exhaust memory) is
+        // refused here rather than stop or starve the host.
+        const double rate = GetSampleRate();
+        if (!(rate >= T::getMinSampleRate() && rate <= T::getMaxSampleRate())) {
             return kAudioUnitErr_FormatNotSupported;
         }
         m_plugin->setChannelCount(GetNumberOfChannels());

@@ -40,6 +40,10 @@ public:
     static hwk::Version getVersion();
     static unsigned int getUniqueId() { return ('Q' << 24) | ('Z' << 16) | ('L' << 8) | 'V'; }
     static unsigned int getMaxChannelCount() { return 6; }
+    // Every kernel keeps 3 s of samples for its slow loudness window, and its
+    // band filters need a usable band below half the rate.
+    static double getMinSampleRate() { return 8000.0; }
+    static double getMaxSampleRate() { return 768000.0; }
     static unsigned int getParameterCount() { return ZINTEL_PARAMETER__count; }
     static unsigned int getPropertyCount() { return ZINTEL_PROPERTY__count; }
 

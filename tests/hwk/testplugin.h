@@ -59,6 +59,8 @@ public:
     ~TestPlugin() override;
 
     static unsigned getMaxChannelCount() { return 6; }
+    static double getMinSampleRate() { return 1000.0; }
+    static double getMaxSampleRate() { return 768000.0; }
     static unsigned getParameterCount() { return TEST_PARAMETER__count; }
     static unsigned getPropertyCount() { return TEST_PROPERTY__count; }
     static hwk::Version getVersion() { return hwk::Version{1, 4, 3}; }

@@ -1,0 +1,204 @@
+// The built meter plug-in, loaded from its bundle and driven through its
+// exported entry point the way a host drives it.
+#include "meterhost.h"
+
+#include "zntl/zintelplugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace zntltest;
+
+namespace {
+
+const double LOWEST_DB = -6153.053;
+
+std::vector<std::vector<float>> sines(unsigned channels, size_t frames, double rate)
+{
+    std::vector<std::vector<float>> x(channels, std::vector<float>(frames));
+    for (unsigned c = 0; c < channels; ++c) {
+        const double amplitude = 0.1 * (c + 1);
+        for (size_t i = 0; i < frames; ++i) {
+            x[c][i] = static_cast<float>(amplitude * sin(2 * M_PI * 997.0 * (c + 1) * i / rate));
+        }
+    }
+    return x;
+}
+
+TEST(MeterEntry, IdentityAndTheCarbonViewShim)
+{
+    MeterHost host;
+    ASSERT_NE(nullptr, host.unit());
+    EXPECT_EQ(0x00010403, GetComponentVersion(host.unit()));
+    ComponentParameters parameters = {};
+    parameters.what = kComponentOpenSelect;
+    EXPECT_EQ(componentNotImplementedErr, carbon_view_entry()(&parameters, 0));
+}
+
+TEST(MeterEntry, PassesAudioThroughBitExactForOneTwoAndSixChannels)
+{
+    for (unsigned channels : {1u, 2u, 6u}) {
+        MeterHost host;
+        ASSERT_EQ(noErr, host.setFormat(channels, 48000));
+        ASSERT_EQ(noErr, host.initialize());
+        host.setInput(sines(channels, 10000, 48000));
+        const std::vector<std::vector<float>> input = host.m_input.channels;
+        ASSERT_EQ(noErr, host.render(4096));
+        std::vector<std::vector<float>> first = host.m_output;
+        ASSERT_EQ(noErr, host.render(5904));
+        for (unsigned c = 0; c < channels; ++c) {
+            first[c].insert(first[c].end(), host.m_output[c].begin(), host.m_output[c].end());
+            EXPECT_EQ(input[c], first[c]) << channels << " channels, channel " << c;
+        }
+        // Published readings of the first two channels.
+        EXPECT_NEAR(20 * log10(0.1), host.reading(zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT), 0.01);
+        if (channels > 1) {
+            EXPECT_NEAR(20 * log10(0.2), host.reading(zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT), 0.01);
+        }
+    }
+}
+
+TEST(MeterEntry, SevenChannelsAreRefused)
+{
+    MeterHost host;
+    EXPECT_EQ(kAudioUnitErr_FormatNotSupported, host.setFormat(7, 48000));
+}
+
+TEST(MeterEntry, OutputIsSilentOnlyWhenTheInputIsMarkedSilent)
+{
+    MeterHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 48000));
+    ASSERT_EQ(noErr, host.initialize());
+    host.setInput(std::vector<std::vector<float>>(2, std::vector<float>(2048, 0.0f)));
+    for (bool marked : {true, false}) {
+        host.m_input.silent = marked;
+        AudioUnitRenderActionFlags flags = 0;
+        ASSERT_EQ(noErr, host.render(512, &flags));
+        EXPECT_EQ(marked, 0 != (flags & kAudioUnitRenderAction_OutputIsSilent));
+    }
+}
+
+TEST(MeterEntry, ResetPropertiesActPerChannel)
+{
+    MeterHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 44100));
+    ASSERT_EQ(noErr, host.initialize());
+    host.setInput(std::vector<std::vector<float>>(2, std::vector<float>(64, 1.0f)));
+    ASSERT_EQ(noErr, host.render(64));
+    EXPECT_EQ(0.0, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT));
+    EXPECT_EQ(noErr, host.writeChannel(zntl::ZINTEL_PROPERTY_RESET_CLIP, 5));
+    EXPECT_EQ(0.0, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT));
+    EXPECT_EQ(0.0, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT));
+    EXPECT_EQ(noErr, host.writeChannel(zntl::ZINTEL_PROPERTY_RESET_CLIP, 1));
+    EXPECT_EQ(0.0, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT));
+    EXPECT_NEAR(LOWEST_DB, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT), 0.01);
+}
+
+TEST(MeterEntry, MonoReadsOfTheRightChannelHandBackNoStaleBytes)
+{
+    MeterHost host;
+    ASSERT_EQ(noErr, host.setFormat(1, 48000));
+    ASSERT_EQ(noErr, host.initialize());
+    double value = 42.0;
+    UInt32 size = sizeof value;
+    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), 64400 + zntl::ZINTEL_PROPERTY_PEAK_RIGHT,
+                                          kAudioUnitScope_Global, 0, &value, &size));
+    EXPECT_NE(42.0, value);
+}
+
+TEST(MeterEntry, UpsampleParameterFromTheHostIsClampedAndSwitchesTheMeter)
+{
+    MeterHost host;
+    ASSERT_EQ(noErr, host.setFormat(1, 48000));
+    ASSERT_EQ(noErr, host.initialize());
+    // A quarter-rate sine at 45 degrees: its samples are 0.707 of its peak,
+    // so the factor shows in the reading.
+    std::vector<float> x(4800);
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = static_cast<float>(0.5 * sin(M_PI / 2 * i + M_PI / 4));
+    }
+    for (float value : {0.0f, 3.0f, 99.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, value);
+        host.setInput({x});
+        ASSERT_EQ(noErr, host.render(4800));
+        const double hold = host.reading(zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT);
+        const bool upsampled = value > 0.5f;
+        if (upsampled) {
+            EXPECT_GT(hold, 20 * log10(0.5)) << value;
+        } else {
+            EXPECT_NEAR(20 * log10(0.5 * sqrt(0.5)), hold, 1e-3) << value;
+        }
+    }
+}
+
+TEST(MeterEntry, SampleRatesTheMeterCannotServeAreRefusedAtInitialise)
+{
+    for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(), 7999.0, 768001.0, 1e9}) {
+        MeterHost host;
+        const OSStatus format = host.setFormat(2, rate);
+        if (noErr == format) {
+            EXPECT_NE(noErr, host.initialize()) << rate;
+        }
+    }
+    for (double rate : {8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0,
+                        768000.0}) {
+        MeterHost host;
+        ASSERT_EQ(noErr, host.setFormat(1, rate));
+        ASSERT_EQ(noErr, host.initialize()) << rate;
+        // One second, rendered in host blocks that end with the signal.
+        const UInt32 frames = static_cast<UInt32>(rate);
+        host.setInput(sines(1, frames, rate));
+        for (UInt32 done = 0; done < frames; done += 8000) {
+            ASSERT_EQ(noErr, host.render(std::min<UInt32>(8000, frames - done)));
+        }
+        const double loudness = host.reading(zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT);
+        EXPECT_TRUE(std::isfinite(loudness)) << rate;
+        // A 997 Hz sine of amplitude 0.1 reads -20 dB on the sine-calibrated
+        // scale; at 8 kHz the band edge is lower but still above 997 Hz.
+        EXPECT_NEAR(-20.0, loudness, 0.5) << rate;
+    }
+}
+
+// The view reads the readings on the main thread while the host renders on
+// its audio thread.
+TEST(MeterEntryThreads, PropertiesAreReadWhileRendering)
+{
+    MeterHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 48000));
+    ASSERT_EQ(noErr, host.initialize());
+    host.setInput(sines(2, 48000 * 2, 48000));
+    std::atomic<bool> started(false), done(false);
+    std::thread reader([&] {
+        while (!started.load()) {
+            std::this_thread::yield();
+        }
+        int reads = 0;
+        while (!done.load() || reads < 100) {
+            for (UInt32 index = 2; index < 11; ++index) {
+                if (7 == index) {
+                    EXPECT_EQ(noErr, host.writeChannel(index, reads % 2));
+                    continue;
+                }
+                double value = 0;
+                UInt32 size = sizeof value;
+                EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), 64400 + index, kAudioUnitScope_Global, 0,
+                                                      &value, &size));
+                EXPECT_FALSE(std::isnan(value));
+            }
+            ++reads;
+        }
+    });
+    started = true;
+    for (int block = 0; block < 200; ++block) {
+        ASSERT_EQ(noErr, host.render(480));
+    }
+    done = true;
+    reader.join();
+}
+
+}
