@@ -202,3 +202,41 @@ TEST(MeterEntryThreads, PropertiesAreReadWhileRendering)
 }
 
 }
+
+#include "support/realtimewatch.h"
+
+namespace {
+
+// The host's audio thread: rendering through the entry point allocates
+// nothing and takes no lock, for every channel count, with parameter
+// changes, silence, a factor switch and long host buffers.
+TEST(MeterEntry, RenderAllocatesNothingAndLocksNothing)
+{
+    for (unsigned channels : {1u, 2u, 6u}) {
+        MeterHost host;
+        ASSERT_EQ(noErr, host.setFormat(channels, 48000));
+        ASSERT_EQ(noErr, host.initialize());
+        host.setInput(sines(channels, 48000, 48000));
+        ASSERT_EQ(noErr, host.render(10000)); // the host's buffers exist before the watch
+        OSStatus results[4];
+        double reading = 0;
+        testsupport::RealTimeWatch watch;
+        results[0] = host.render(10000);
+        host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, 3);
+        host.setParameter(zntl::ZINTEL_PARAMETER_PEAK_HOLD, 1);
+        results[1] = host.render(10000);
+        host.m_input.silent = true;
+        results[2] = host.render(10000);
+        results[3] = host.render(10000);
+        watch.stop();
+        reading = host.reading(zntl::ZINTEL_PROPERTY_PEAK_LEFT);
+        for (OSStatus result : results) {
+            EXPECT_EQ(noErr, result);
+        }
+        EXPECT_EQ(0, watch.allocations()) << channels << " channels";
+        EXPECT_EQ(0, watch.locks()) << channels << " channels";
+        EXPECT_GT(reading, -100.0);
+    }
+}
+
+}

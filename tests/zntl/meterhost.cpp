@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zntltest {
@@ -106,7 +107,13 @@ void MeterHost::setInput(std::vector<std::vector<float>> channels)
 OSStatus MeterHost::render(UInt32 nFrames, AudioUnitRenderActionFlags* flags)
 {
     const UInt32 nChannels = static_cast<UInt32>(m_input.channels.size());
-    m_output.assign(nChannels, std::vector<float>(nFrames, 12345.0f));
+    // Buffers are reused, so that rendering the same length again
+    // allocates nothing on the host's side either.
+    m_output.resize(nChannels);
+    for (std::vector<float>& channel : m_output) {
+        channel.resize(nFrames);
+        std::fill(channel.begin(), channel.end(), 12345.0f);
+    }
     m_list.assign(AudioBufferListSize(nChannels), 0);
     AudioBufferList* list = reinterpret_cast<AudioBufferList*>(m_list.data());
     list->mNumberBuffers = nChannels;

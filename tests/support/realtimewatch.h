@@ -1,0 +1,31 @@
+#ifndef TESTS_SUPPORT_REALTIMEWATCH_H
+#define TESTS_SUPPORT_REALTIMEWATCH_H
+
+// Proves that a stretch of code allocates nothing and locks nothing: while a
+// watch is running, the allocator and the mutex are counted on the thread
+// that watches. Sanitizer builds keep their own allocator and locks: there
+// only operator new and delete are counted. Link realtimewatch.cpp into the
+// test executable itself (it replaces the global allocation functions).
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QORV_HOOK_LIBC 0
+#else
+#define QORV_HOOK_LIBC 1
+#endif
+
+namespace testsupport {
+
+class RealTimeWatch {
+public:
+    RealTimeWatch();
+    ~RealTimeWatch();
+    RealTimeWatch(const RealTimeWatch&) = delete;
+    RealTimeWatch& operator=(const RealTimeWatch&) = delete;
+    void stop();
+    int allocations() const;
+    int locks() const;
+};
+
+}
+
+#endif
