@@ -70,6 +70,13 @@ TEST(PeakMeter, SamplePeakOfSinesEqualsTheLargestSample)
         zntl::PeakMeter<double> meter(c.rate, 1);
         meter.process(interleaved.data(), static_cast<unsigned>(x.size()), 2);
         EXPECT_EQ(expected, meter.m_holdLevel);
+
+        ebur128_state* state = ebur128_init(1, static_cast<unsigned long>(c.rate), EBUR128_MODE_SAMPLE_PEAK);
+        ebur128_add_frames_double(state, x.data(), x.size());
+        double reference = 0.0;
+        ebur128_sample_peak(state, 0, &reference);
+        ebur128_destroy(&state);
+        EXPECT_EQ(reference, meter.m_holdLevel);
     }
 }
 
