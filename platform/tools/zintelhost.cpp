@@ -1,0 +1,714 @@
+// The stand-in host: does with the meter plug-in what an Audio Unit host
+// does. It loads the plug-in library, opens an instance through its entry
+// function, sets the stream format and the parameters, initialises, renders
+// an audio file (or a built-in test signal) in host-sized blocks through the
+// render callback, and prints the published readings at an interval and at
+// the end.
+//
+// Bad input (options, files, formats, channel counts) ends the program with
+// one error line on the standard error stream and a non-zero status: 2 for a
+// usage error, 1 for everything else.
+#include "au/AudioUnit.h"
+#include "au/CAStreamBasicDescription.h"
+
+#include <sndfile.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef ZINTEL_HOST_DEFAULT_PLUGIN
+#define ZINTEL_HOST_DEFAULT_PLUGIN ""
+#endif
+
+namespace {
+
+const char PROGRAM[] = "zintel-host";
+const char ENTRY_NAME[] = "ZintelDemoAuEntry";
+
+// What the plug-in publishes (Audio Unit property 64400 + index, global
+// scope): one double in dB per reading, for channels 0 and 1 only.
+const AudioUnitPropertyID PROPERTY_BASE = 64400;
+const unsigned PROPERTY_LOUDNESS[2] = {2, 3};
+const unsigned PROPERTY_PEAK_CLIP[2] = {4, 5};
+const unsigned PROPERTY_PEAK_HOLD[2] = {6, 8};
+const unsigned PROPERTY_PEAK[2] = {9, 10};
+const unsigned PUBLISHED_CHANNELS = 2;
+
+// The plug-in's parameters the host sets.
+const AudioUnitParameterID PARAMETER_PEAK_HOLD = 1;
+const AudioUnitParameterID PARAMETER_UPSAMPLE_RATE = 2;
+
+// The most channels the plug-in meters.
+const unsigned MAX_CHANNELS = 6;
+const unsigned MAX_BLOCK = 65536;
+const double MAX_DURATION = 24.0 * 3600.0;
+// Generated rates the host accepts; the plug-in decides what it supports.
+const double MIN_RATE = 1.0;
+const double MAX_RATE = 10000000.0;
+
+// The built-in signal: a 997 Hz sine, channel c at -20 - 6c dBFS.
+const double SIGNAL_FREQUENCY = 997.0;
+const double SIGNAL_LEVEL = -20.0;
+const double SIGNAL_LEVEL_STEP = -6.0;
+
+// Readings are printed every this many seconds of audio.
+const double INTERVAL = 1.0;
+
+// Program failures carry their one-line message up to main.
+struct Failure {
+    std::string message;
+    int status;
+};
+
+[[noreturn]] void fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void fail(int status, const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    throw Failure{text, status};
+}
+
+const char USAGE[] =
+    "usage: zintel-host [options] [FILE]\n"
+    "Renders FILE (any format libsndfile reads), or without FILE a built-in\n"
+    "997 Hz sine (channel n at -20 - 6n dBFS), through the Zintel Demo\n"
+    "plug-in and prints its readings of channels 0 and 1 every second of\n"
+    "audio and at the end.\n"
+    "  --plugin PATH     the plug-in library (default: the build's)\n"
+    "  --upsample N      peak meter upsampling factor, 1 to 4 (default 1)\n"
+    "  --peak-hold       hold peaks until reset instead of 10 s\n"
+    "  --block N         frames per render call, 1 to 65536 (default 512)\n"
+    "  --rate HZ         built-in signal: sample rate (default 48000)\n"
+    "  --channels N      built-in signal: channels, 1 to 6 (default 2)\n"
+    "  --duration S      built-in signal: seconds (default 5)\n"
+    "  --json            print one JSON object instead of text\n"
+    "  --help            print this and exit\n";
+
+struct Options {
+    std::string plugin = ZINTEL_HOST_DEFAULT_PLUGIN;
+    std::string file;
+    unsigned upsample = 1;
+    bool peakHold = false;
+    unsigned block = 512;
+    double rate = 48000.0;
+    unsigned channels = 2;
+    double duration = 5.0;
+    bool json = false;
+    // Which generator-only options were given, to refuse them with a file.
+    bool generatorOption = false;
+};
+
+unsigned parseUnsigned(const char* option, const char* text, unsigned low, unsigned high)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long value = strtoll(text, &end, 10);
+    if (!*text || *end || errno || value < low || value > high) {
+        fail(2, "%s: %s needs a whole number from %u to %u, not '%s'", PROGRAM, option, low, high, text);
+    }
+    return static_cast<unsigned>(value);
+}
+
+double parseDouble(const char* option, const char* text, double low, double high)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double value = strtod(text, &end);
+    if (!*text || *end || errno || !std::isfinite(value) || value < low || value > high) {
+        fail(2, "%s: %s needs a number from %g to %g, not '%s'", PROGRAM, option, low, high, text);
+    }
+    return value;
+}
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    bool endOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!endOfOptions && argument == "--") {
+            endOfOptions = true;
+            continue;
+        }
+        if (endOfOptions || argument.empty() || argument[0] != '-' || argument == "-") {
+            if (!options.file.empty()) {
+                fail(2, "%s: only one file can be given ('%s' and '%s')", PROGRAM, options.file.c_str(), argv[i]);
+            }
+            if (argument.empty()) {
+                fail(2, "%s: the file name is empty", PROGRAM);
+            }
+            options.file = argument;
+            continue;
+        }
+        // "--name=value" and "--name value" both work.
+        std::string name = argument;
+        const char* value = nullptr;
+        const size_t equals = argument.find('=');
+        if (equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argv[i] + equals + 1;
+        }
+        if (name == "--help") {
+            fputs(USAGE, stdout);
+            exit(0);
+        }
+        if (name == "--json" || name == "--peak-hold") {
+            if (value) {
+                fail(2, "%s: %s takes no value", PROGRAM, name.c_str());
+            }
+            (name == "--json" ? options.json : options.peakHold) = true;
+            continue;
+        }
+        const bool known = name == "--plugin" || name == "--upsample" || name == "--block" || name == "--rate"
+            || name == "--channels" || name == "--duration";
+        if (!known) {
+            fail(2, "%s: unknown option '%s' (see --help)", PROGRAM, argv[i]);
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                fail(2, "%s: %s needs a value", PROGRAM, name.c_str());
+            }
+            value = argv[++i];
+        }
+        if (name == "--plugin") {
+            if (!*value) {
+                fail(2, "%s: --plugin needs a path", PROGRAM);
+            }
+            options.plugin = value;
+        } else if (name == "--upsample") {
+            options.upsample = parseUnsigned("--upsample", value, 1, 4);
+        } else if (name == "--block") {
+            options.block = parseUnsigned("--block", value, 1, MAX_BLOCK);
+        } else if (name == "--rate") {
+            options.rate = parseDouble("--rate", value, MIN_RATE, MAX_RATE);
+            options.generatorOption = true;
+        } else if (name == "--channels") {
+            // More than the plug-in meters is bad input, not a usage error:
+            // it gets the same message as a file with too many channels.
+            char* end = nullptr;
+            const long long asked = strtoll(value, &end, 10);
+            if (*value && !*end && asked > static_cast<long long>(MAX_CHANNELS)) {
+                fail(1, "%s: %s channels requested; the plug-in meters at most %u", PROGRAM, value, MAX_CHANNELS);
+            }
+            options.channels = parseUnsigned("--channels", value, 1, MAX_CHANNELS);
+            options.generatorOption = true;
+        } else {
+            options.duration = parseDouble("--duration", value, 0.0, MAX_DURATION);
+            options.generatorOption = true;
+        }
+    }
+    if (!options.file.empty() && options.generatorOption) {
+        fail(2, "%s: --rate, --channels and --duration are for the built-in signal, not for a file", PROGRAM);
+    }
+    if (options.plugin.empty()) {
+        fail(2, "%s: no plug-in library known; give --plugin PATH", PROGRAM);
+    }
+    return options;
+}
+
+// Where the frames come from: one block at a time, one buffer per channel.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual double sampleRate() const = 0;
+    virtual unsigned channelCount() const = 0;
+    virtual uint64_t frameCount() const = 0;
+    virtual std::string describe() const = 0;
+    // Fills nFrames frames of each channel buffer; fewer at the end.
+    virtual unsigned read(float* const* channels, unsigned nFrames) = 0;
+};
+
+class SineSource : public Source {
+public:
+    SineSource(double rate, unsigned channels, double duration)
+        : m_rate(rate)
+        , m_channels(channels)
+        , m_frames(static_cast<uint64_t>(std::llround(duration * rate)))
+        , m_position(0)
+    {
+    }
+
+    double sampleRate() const override { return m_rate; }
+    unsigned channelCount() const override { return m_channels; }
+    uint64_t frameCount() const override { return m_frames; }
+    std::string describe() const override
+    {
+        char text[160];
+        snprintf(text, sizeof text, "built-in %g Hz sine, channel n at %g - %gn dBFS", SIGNAL_FREQUENCY, SIGNAL_LEVEL,
+                 -SIGNAL_LEVEL_STEP);
+        return text;
+    }
+
+    unsigned read(float* const* channels, unsigned nFrames) override
+    {
+        const uint64_t left = m_frames - m_position;
+        const unsigned n = left < nFrames ? static_cast<unsigned>(left) : nFrames;
+        for (unsigned c = 0; c < m_channels; ++c) {
+            const double amplitude = std::pow(10.0, (SIGNAL_LEVEL + SIGNAL_LEVEL_STEP * c) / 20.0);
+            for (unsigned j = 0; j < n; ++j) {
+                // The phase is reduced to whole periods before the sine so
+                // that long runs keep their precision.
+                const double phase = std::fmod(static_cast<double>(m_position + j) * SIGNAL_FREQUENCY, m_rate) / m_rate;
+                channels[c][j] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * phase));
+            }
+        }
+        m_position += n;
+        return n;
+    }
+
+private:
+    double m_rate;
+    unsigned m_channels;
+    uint64_t m_frames;
+    uint64_t m_position;
+};
+
+class FileSource : public Source {
+public:
+    explicit FileSource(const std::string& path)
+        : m_path(path)
+        , m_file(nullptr)
+    {
+        struct stat status;
+        if (0 != stat(path.c_str(), &status)) {
+            fail(1, "%s: cannot read '%s': %s", PROGRAM, path.c_str(), strerror(errno));
+        }
+        if (!S_ISREG(status.st_mode)) {
+            fail(1, "%s: cannot read '%s': not a regular file", PROGRAM, path.c_str());
+        }
+        memset(&m_info, 0, sizeof m_info);
+        m_file = sf_open(path.c_str(), SFM_READ, &m_info);
+        if (!m_file) {
+            const int error = sf_error(nullptr);
+            if (SF_ERR_UNRECOGNISED_FORMAT == error) {
+                fail(1, "%s: '%s' is not an audio file in a format libsndfile reads", PROGRAM, path.c_str());
+            }
+            if (SF_ERR_UNSUPPORTED_ENCODING == error) {
+                fail(1, "%s: '%s' uses an unsupported encoding", PROGRAM, path.c_str());
+            }
+            fail(1, "%s: cannot read '%s': %s", PROGRAM, path.c_str(), sf_strerror(nullptr));
+        }
+        if (m_info.channels < 1 || m_info.samplerate < 1 || m_info.frames < 0) {
+            sf_close(m_file);
+            fail(1, "%s: '%s' has an unusable header (%d channels, %d Hz)", PROGRAM, path.c_str(), m_info.channels,
+                 m_info.samplerate);
+        }
+        if (static_cast<unsigned>(m_info.channels) > MAX_CHANNELS) {
+            sf_close(m_file);
+            fail(1, "%s: '%s' has %d channels; the plug-in meters at most %u", PROGRAM, path.c_str(), m_info.channels,
+                 MAX_CHANNELS);
+        }
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override { sf_close(m_file); }
+
+    double sampleRate() const override { return m_info.samplerate; }
+    unsigned channelCount() const override { return static_cast<unsigned>(m_info.channels); }
+    uint64_t frameCount() const override { return static_cast<uint64_t>(m_info.frames); }
+    std::string describe() const override { return m_path; }
+
+    unsigned read(float* const* channels, unsigned nFrames) override
+    {
+        const unsigned nChannels = channelCount();
+        m_interleaved.resize(static_cast<size_t>(nFrames) * nChannels);
+        const sf_count_t got = sf_readf_float(m_file, m_interleaved.data(), nFrames);
+        if (sf_error(m_file) != SF_ERR_NO_ERROR) {
+            fail(1, "%s: cannot read '%s': %s", PROGRAM, m_path.c_str(), sf_strerror(m_file));
+        }
+        const unsigned n = got > 0 ? static_cast<unsigned>(got) : 0;
+        for (unsigned c = 0; c < nChannels; ++c) {
+            for (unsigned j = 0; j < n; ++j) {
+                channels[c][j] = m_interleaved[static_cast<size_t>(j) * nChannels + c];
+            }
+        }
+        return n;
+    }
+
+private:
+    std::string m_path;
+    SNDFILE* m_file;
+    SF_INFO m_info;
+    std::vector<float> m_interleaved;
+};
+
+// The plug-in library, closed when the host is done with it.
+class Library {
+public:
+    explicit Library(const std::string& path)
+        : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!m_handle) {
+            const char* error = dlerror();
+            fail(1, "%s: cannot load the plug-in: %s", PROGRAM, error ? error : path.c_str());
+        }
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library() { dlclose(m_handle); }
+
+    ComponentRoutine entry() const
+    {
+        dlerror();
+        void* symbol = dlsym(m_handle, ENTRY_NAME);
+        if (!symbol) {
+            fail(1, "%s: the plug-in library has no entry function %s", PROGRAM, ENTRY_NAME);
+        }
+        return reinterpret_cast<ComponentRoutine>(symbol);
+    }
+
+private:
+    void* m_handle;
+};
+
+// One open instance, closed (and uninitialised) when done.
+class Instance {
+public:
+    explicit Instance(ComponentRoutine entry)
+        : m_unit(nullptr)
+        , m_initialized(false)
+    {
+        const ComponentDescription description = {kAudioUnitType_Effect, 0x515A4C56 /* 'QZLV' */,
+                                                  0x514F7276 /* 'QOrv' */, 0, 0};
+        check(OpenComponentWithEntry(entry, &description, &m_unit), "open the plug-in");
+    }
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+    ~Instance()
+    {
+        if (m_initialized) {
+            AudioUnitUninitialize(m_unit);
+        }
+        CloseComponent(m_unit);
+    }
+
+    AudioUnit unit() const { return m_unit; }
+
+    OSStatus initialize()
+    {
+        const OSStatus status = AudioUnitInitialize(m_unit);
+        m_initialized = noErr == status;
+        return status;
+    }
+
+    static void check(OSStatus status, const char* what)
+    {
+        if (status != noErr) {
+            fail(1, "%s: cannot %s (status %d)", PROGRAM, what, static_cast<int>(status));
+        }
+    }
+
+private:
+    AudioUnit m_unit;
+    bool m_initialized;
+};
+
+// What the render callback hands the plug-in: the block the host staged.
+struct Staged {
+    std::vector<std::vector<float>> channels;
+    unsigned nFrames = 0;
+    bool silent = false;
+};
+
+OSStatus pullInput(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp*, UInt32 bus,
+                   UInt32 nFrames, AudioBufferList* data)
+{
+    const Staged& staged = *static_cast<const Staged*>(refCon);
+    if (!flags || !data || bus != 0 || nFrames != staged.nFrames || data->mNumberBuffers != staged.channels.size()) {
+        return paramErr;
+    }
+    const UInt32 bytes = nFrames * sizeof(float);
+    for (UInt32 c = 0; c < data->mNumberBuffers; ++c) {
+        AudioBuffer& buffer = data->mBuffers[c];
+        if (!buffer.mData || buffer.mDataByteSize < bytes) {
+            return paramErr;
+        }
+        memcpy(buffer.mData, staged.channels[c].data(), bytes);
+        buffer.mDataByteSize = bytes;
+    }
+    if (staged.silent) {
+        *flags |= kAudioUnitRenderAction_OutputIsSilent;
+    }
+    return noErr;
+}
+
+struct ChannelReading {
+    double peak;
+    double hold;
+    double clip;
+    double loudness;
+};
+
+struct Reading {
+    double time;
+    std::vector<ChannelReading> channels;
+};
+
+double readProperty(AudioUnit unit, unsigned index)
+{
+    double value = 0.0;
+    UInt32 size = sizeof value;
+    Instance::check(AudioUnitGetProperty(unit, PROPERTY_BASE + index, kAudioUnitScope_Global, 0, &value, &size),
+                    "read a reading of the plug-in");
+    if (size != sizeof value) {
+        fail(1, "%s: the plug-in published a reading of %u bytes, not %zu", PROGRAM, static_cast<unsigned>(size),
+             sizeof value);
+    }
+    return value;
+}
+
+Reading readReadings(AudioUnit unit, unsigned nChannels, double time)
+{
+    Reading reading;
+    reading.time = time;
+    const unsigned published = nChannels < PUBLISHED_CHANNELS ? nChannels : PUBLISHED_CHANNELS;
+    for (unsigned c = 0; c < published; ++c) {
+        reading.channels.push_back({readProperty(unit, PROPERTY_PEAK[c]), readProperty(unit, PROPERTY_PEAK_HOLD[c]),
+                                    readProperty(unit, PROPERTY_PEAK_CLIP[c]),
+                                    readProperty(unit, PROPERTY_LOUDNESS[c])});
+    }
+    return reading;
+}
+
+void printTextReading(const Reading& reading, const char* label)
+{
+    for (size_t c = 0; c < reading.channels.size(); ++c) {
+        const ChannelReading& r = reading.channels[c];
+        char time[32];
+        if (label) {
+            snprintf(time, sizeof time, "%s", label);
+        } else {
+            snprintf(time, sizeof time, "%.3f", reading.time);
+        }
+        printf("%9s %3zu %10.2f %10.2f %10.2f %10.2f\n", time, c, r.peak, r.hold, r.clip, r.loudness);
+    }
+}
+
+// JSON numbers cannot be infinite or NaN: those are written as null.
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char text[40];
+    snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char ch : text) {
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (ch < 0x20) {
+                char escape[8];
+                snprintf(escape, sizeof escape, "\\u%04x", ch);
+                out += escape;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonReading(const Reading& reading)
+{
+    std::string out = "{\"time\": " + jsonNumber(reading.time) + ", \"channels\": [";
+    for (size_t c = 0; c < reading.channels.size(); ++c) {
+        const ChannelReading& r = reading.channels[c];
+        out += (c ? ", " : "") + std::string("{\"channel\": ") + std::to_string(c) + ", \"peak\": " + jsonNumber(r.peak)
+            + ", \"hold\": " + jsonNumber(r.hold) + ", \"clip\": " + jsonNumber(r.clip)
+            + ", \"loudness\": " + jsonNumber(r.loudness) + "}";
+    }
+    return out + "]}";
+}
+
+std::string versionText(SInt32 version)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%d.%d.%d", (version >> 16) & 0xffff, (version >> 8) & 0xff, version & 0xff);
+    return text;
+}
+
+int run(const Options& options)
+{
+    std::unique_ptr<Source> source;
+    if (options.file.empty()) {
+        source.reset(new SineSource(options.rate, options.channels, options.duration));
+    } else {
+        source.reset(new FileSource(options.file));
+    }
+    const unsigned nChannels = source->channelCount();
+    const double rate = source->sampleRate();
+
+    Library library(options.plugin);
+    Instance instance(library.entry());
+    const AudioUnit unit = instance.unit();
+    const SInt32 version = GetComponentVersion(unit);
+
+    const CAStreamBasicDescription format(rate, nChannels);
+    for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
+        const OSStatus status = AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, 0, &format,
+                                                     sizeof(AudioStreamBasicDescription));
+        if (status != noErr) {
+            fail(1, "%s: the plug-in refuses %u channels at %g Hz (status %d)", PROGRAM, nChannels, rate,
+                 static_cast<int>(status));
+        }
+    }
+    const UInt32 maxFrames = options.block;
+    Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0,
+                                         &maxFrames, sizeof maxFrames),
+                    "set the block size");
+    Staged staged;
+    staged.channels.assign(nChannels, std::vector<float>(options.block));
+    const AURenderCallbackStruct callback = {pullInput, &staged};
+    Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
+                                         &callback, sizeof callback),
+                    "connect the input");
+    Instance::check(AudioUnitSetParameter(unit, PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
+                                          static_cast<AudioUnitParameterValue>(options.upsample - 1), 0),
+                    "set the upsample rate");
+    Instance::check(AudioUnitSetParameter(unit, PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0,
+                                          options.peakHold ? 1.0f : 0.0f, 0),
+                    "set the peak hold");
+    {
+        const OSStatus status = instance.initialize();
+        if (status != noErr) {
+            fail(1, "%s: the plug-in cannot initialise for %u channels at %g Hz (status %d)", PROGRAM, nChannels, rate,
+                 static_cast<int>(status));
+        }
+    }
+
+    if (!options.json) {
+        printf("plug-in %s, version %s\n", options.plugin.c_str(), versionText(version).c_str());
+        printf("source  %s, %g Hz, %u channel%s, %.3f s\n", source->describe().c_str(), rate, nChannels,
+               nChannels == 1 ? "" : "s", static_cast<double>(source->frameCount()) / rate);
+        printf("block %u frames, upsample factor %u, peak hold %s\n", options.block, options.upsample,
+               options.peakHold ? "on" : "off");
+        printf("%9s %3s %10s %10s %10s %10s\n", "time (s)", "ch", "peak dB", "hold dB", "clip dB", "loud dB");
+    }
+
+    std::vector<std::vector<float>> outputStorage(nChannels, std::vector<float>(options.block));
+    std::vector<unsigned char> listStorage(AudioBufferListSize(nChannels));
+    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(listStorage.data());
+    std::vector<float*> stagedPointers(nChannels);
+    for (unsigned c = 0; c < nChannels; ++c) {
+        stagedPointers[c] = staged.channels[c].data();
+    }
+
+    std::vector<Reading> readings;
+    uint64_t position = 0;
+    uint64_t nextReading = static_cast<uint64_t>(std::llround(INTERVAL * rate));
+    if (nextReading < 1) {
+        nextReading = 1;
+    }
+    const uint64_t interval = nextReading;
+    for (;;) {
+        const unsigned n = source->read(stagedPointers.data(), options.block);
+        if (0 == n) {
+            break;
+        }
+        staged.nFrames = n;
+        // Like a real host, mark a block of digital silence as silent.
+        staged.silent = true;
+        for (unsigned c = 0; c < nChannels && staged.silent; ++c) {
+            for (unsigned j = 0; j < n; ++j) {
+                if (staged.channels[c][j] != 0.0f) {
+                    staged.silent = false;
+                    break;
+                }
+            }
+        }
+        list->mNumberBuffers = nChannels;
+        for (unsigned c = 0; c < nChannels; ++c) {
+            list->mBuffers[c].mNumberChannels = 1;
+            list->mBuffers[c].mDataByteSize = n * sizeof(float);
+            list->mBuffers[c].mData = outputStorage[c].data();
+        }
+        AudioUnitRenderActionFlags flags = 0;
+        AudioTimeStamp timeStamp;
+        memset(&timeStamp, 0, sizeof timeStamp);
+        timeStamp.mSampleTime = static_cast<Float64>(position);
+        const OSStatus status = AudioUnitRender(unit, &flags, &timeStamp, 0, n, list);
+        if (status != noErr) {
+            fail(1, "%s: the plug-in failed to render at frame %llu (status %d)", PROGRAM,
+                 static_cast<unsigned long long>(position), static_cast<int>(status));
+        }
+        position += n;
+        if (position >= nextReading) {
+            const Reading reading = readReadings(unit, nChannels, static_cast<double>(position) / rate);
+            if (options.json) {
+                readings.push_back(reading);
+            } else {
+                printTextReading(reading, nullptr);
+                fflush(stdout);
+            }
+            while (nextReading <= position) {
+                nextReading += interval;
+            }
+        }
+    }
+    const Reading final = readReadings(unit, nChannels, static_cast<double>(position) / rate);
+
+    if (options.json) {
+        std::string out = "{\"plugin\": " + jsonString(options.plugin);
+        out += ", \"version\": " + jsonString(versionText(version));
+        out += ", \"source\": " + (options.file.empty() ? std::string("\"built-in\"") : jsonString(options.file));
+        out += ", \"sample_rate\": " + jsonNumber(rate);
+        out += ", \"channels\": " + std::to_string(nChannels);
+        out += ", \"frames\": " + std::to_string(position);
+        out += ", \"block\": " + std::to_string(options.block);
+        out += ", \"upsample\": " + std::to_string(options.upsample);
+        out += std::string(", \"peak_hold\": ") + (options.peakHold ? "true" : "false");
+        out += ", \"readings\": [";
+        for (size_t i = 0; i < readings.size(); ++i) {
+            out += (i ? ", " : "") + jsonReading(readings[i]);
+        }
+        out += "], \"final\": " + jsonReading(final) + "}\n";
+        fputs(out.c_str(), stdout);
+    } else {
+        printTextReading(final, "end");
+    }
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fail(1, "%s: cannot write the output: %s", PROGRAM, strerror(errno));
+    }
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(parseOptions(argc, argv));
+    } catch (const Failure& failure) {
+        fflush(stdout);
+        fprintf(stderr, "%s\n", failure.message.c_str());
+        return failure.status;
+    } catch (const std::exception& exception) {
+        fprintf(stderr, "%s: %s\n", PROGRAM, exception.what());
+        return 1;
+    }
+}
