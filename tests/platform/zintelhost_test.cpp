@@ -502,6 +502,8 @@ TEST(ZintelHost, BadInputGivesOneErrorLine)
         {{"--json=yes"}, "--json"},
         {{"--rate", "44100", tooMany.path()}, "built-in signal"},
         {{"a.wav", "b.wav"}, "one file"},
+        {{"--rate", "1"}, "cannot initialise"},
+        {{"--rate", "10000000"}, "cannot initialise"},
         {{"--plugin", "/nonexistent/ZintelDemo"}, "/nonexistent/ZintelDemo"},
         {{"--plugin", textPath}, "cannot load the plug-in"},
     };
