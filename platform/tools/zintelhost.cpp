@@ -347,7 +347,9 @@ private:
     std::vector<float> m_interleaved;
 };
 
-// The plug-in library, closed when the host is done with it.
+// The plug-in library. It stays loaded until the process ends, as in most
+// hosts: what the library made when it was loaded (its bundle registration)
+// belongs to it, and unloading it would leave that behind unreachable.
 class Library {
 public:
     explicit Library(const std::string& path)
@@ -360,7 +362,6 @@ public:
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    ~Library() { dlclose(m_handle); }
 
     ComponentRoutine entry() const
     {
