@@ -260,16 +260,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; it comes
+        // after the single runs.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
                 continue;
             }
+            const std::string name = run.run_name.str();
             const auto found = run.counters.find("items_per_second");
             if (found != run.counters.end()) {
-                m_fps[run.benchmark_name()] = found->second.value;
+                m_fps[name] = found->second.value;
             }
             // Every benchmark here reports in milliseconds.
-            m_msPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_msPerIteration[name] = run.GetAdjustedRealTime();
         }
     }
 
