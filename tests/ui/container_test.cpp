@@ -437,7 +437,7 @@ TEST(Utilities, RootAndScreenConversion)
     root->setLayout(0);
     ProbeComponent* leaf = new ProbeComponent("leaf");
     root->add(leaf, nullptr);
-    leaf->setBounds(3.5, 4.5, 1, 1);
+    leaf->setBounds(3, 4, 1, 1);
     EXPECT_EQ(root, &ui::Utilities::getRoot(*leaf));
     EXPECT_EQ(root, &ui::Utilities::getRoot(static_cast<const ui::Component&>(*root)));
     // Not shown in a native panel: no screen position.

@@ -227,7 +227,10 @@ TEST(Vector, AppendIndexResize)
     copy[0] = 1;
     EXPECT_EQ(7, v[0]);
     v = copy;
-    v = v;
+    // Through a reference, so that the compiler does not flag the
+    // self-assignment the test means to make.
+    const util::Vector<int>& self = v;
+    v = self;
     EXPECT_EQ(1, v[0]);
     EXPECT_DEATH(v[5], "\\(0 <= index && index < m_size\\)");
     EXPECT_DEATH(v.append(v[1]), "Assertion failed");

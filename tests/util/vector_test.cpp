@@ -18,6 +18,10 @@ TEST(VectorDeathTest, FailedAllocationReportsTheMemberText)
         {
             util::Vector<Huge> v;
             v.resize(1u << 26);
+            // Seen from outside, so that the optimiser cannot drop the
+            // allocation (and with it the check) as unused.
+            Huge* volatile seen = v.m_data;
+            (void)seen;
         },
         "Assertion failed: \\(0 != m_data \\|\\| size == 0\\), function resize");
 }
