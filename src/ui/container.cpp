@@ -9,6 +9,31 @@
 
 namespace ui {
 
+namespace {
+
+// The deep hit test of both constnesses: each recurses through the child's
+// findComponentAt of its own constness, so an override of either is kept.
+template <typename ComponentT, typename ContainerT>
+ComponentT* find_deepest(const std::vector<Component*>& children, const Point& point, ContainerT* self)
+{
+    for (std::size_t iComponent = 0; iComponent < children.size(); ++iComponent) {
+        ComponentT* child = children[iComponent];
+        if (!child->isVisible() || !child->contains(point)) {
+            continue;
+        }
+        ContainerT* childContainer = dynamic_cast<ContainerT*>(child);
+        if (0 == childContainer) {
+            return child;
+        }
+        Point local = point;
+        local.translate(-child->getX(), -child->getY());
+        return childContainer->findComponentAt(local);
+    }
+    return self;
+}
+
+}
+
 Container::Container(Container* parent)
     : Component(parent)
     , m_layout(new FlowLayout())
@@ -92,38 +117,12 @@ Component* Container::findComponentAt(int x, int y)
 
 const Component* Container::findComponentAt(const Point& point) const
 {
-    for (std::size_t iComponent = 0; iComponent < m_components.size(); ++iComponent) {
-        const Component* child = m_components[iComponent];
-        if (!child->isVisible() || !child->contains(point)) {
-            continue;
-        }
-        const Container* childContainer = dynamic_cast<const Container*>(child);
-        if (0 == childContainer) {
-            return child;
-        }
-        Point local = point;
-        local.translate(-child->getX(), -child->getY());
-        return childContainer->findComponentAt(local);
-    }
-    return this;
+    return find_deepest<const Component, const Container>(m_components, point, this);
 }
 
 Component* Container::findComponentAt(const Point& point)
 {
-    for (std::size_t iComponent = 0; iComponent < m_components.size(); ++iComponent) {
-        Component* child = m_components[iComponent];
-        if (!child->isVisible() || !child->contains(point)) {
-            continue;
-        }
-        Container* childContainer = dynamic_cast<Container*>(child);
-        if (0 == childContainer) {
-            return child;
-        }
-        Point local = point;
-        local.translate(-child->getX(), -child->getY());
-        return childContainer->findComponentAt(local);
-    }
-    return this;
+    return find_deepest<Component, Container>(m_components, point, this);
 }
 
 Component* Container::getComponent(unsigned int index) const
