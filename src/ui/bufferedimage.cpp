@@ -32,23 +32,16 @@ int tile_count(int size)
 const int BufferedImage::TILE_SIZE;
 
 BufferedImage::BufferedImage(int width, int height, BufferedImageType)
-    : m_source(0)
-    , m_colorModel(0)
-    , m_tiles(0)
-    , m_writeLocks(0)
-    , m_nLockedTiles(0)
-    , m_width(width)
-    , m_height(height)
+    : BufferedImage(width, height, 0, true)
 {
-    m_nTiles[0] = 0;
-    m_nTiles[1] = 0;
-    UTIL_ASSERT(width >= 0);
-    UTIL_ASSERT(height >= 0);
-    m_colorModel = create_packed_model(true);
-    createTiles(width, height);
 }
 
 BufferedImage::BufferedImage(int width, int height, ColorModel* model)
+    : BufferedImage(width, height, model, false)
+{
+}
+
+BufferedImage::BufferedImage(int width, int height, ColorModel* model, bool alphaWithoutModel)
     : m_source(0)
     , m_colorModel(0)
     , m_tiles(0)
@@ -65,7 +58,7 @@ BufferedImage::BufferedImage(int width, int height, ColorModel* model)
         util::retain(model, __FILE__);
         m_colorModel = model;
     } else {
-        m_colorModel = create_packed_model(false);
+        m_colorModel = create_packed_model(alphaWithoutModel);
     }
     createTiles(width, height);
 }

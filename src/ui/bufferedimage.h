@@ -65,6 +65,9 @@ public:
 private:
     BufferedImage(const BufferedImage&) = delete;
     BufferedImage& operator=(const BufferedImage&) = delete;
+    // Both public constructors: without a model, a new packed one with or
+    // without alpha.
+    BufferedImage(int width, int height, ColorModel* model, bool alphaWithoutModel);
 
     void createTiles(int width, int height);
     void checkTile(int tileX, int tileY) const;
