@@ -89,30 +89,32 @@ const char* FileBase::parseField(const char* format, Action* action, int* nBytes
     return 0;
 }
 
+namespace {
+
+// Fields need not be aligned: they go through a local copy.
+template <typename T>
+void swap_in_place(void* field, T (*swap)(T))
+{
+    T value;
+    memcpy(&value, field, sizeof(value));
+    value = swap(value);
+    memcpy(field, &value, sizeof(value));
+}
+
+}
+
 void FileBase::swapField(void* field, int nBytes) const
 {
     switch (nBytes) {
-    case 2: {
-        uint16_t value;
-        memcpy(&value, field, sizeof(value));
-        value = swap16(value);
-        memcpy(field, &value, sizeof(value));
+    case 2:
+        swap_in_place(field, m_swap16);
         break;
-    }
-    case 4: {
-        uint32_t value;
-        memcpy(&value, field, sizeof(value));
-        value = swap32(value);
-        memcpy(field, &value, sizeof(value));
+    case 4:
+        swap_in_place(field, m_swap32);
         break;
-    }
-    case 8: {
-        uint64_t value;
-        memcpy(&value, field, sizeof(value));
-        value = swap64(value);
-        memcpy(field, &value, sizeof(value));
+    case 8:
+        swap_in_place(field, m_swap64);
         break;
-    }
     default:
         break;
     }

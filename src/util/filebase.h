@@ -58,6 +58,27 @@ protected:
     // Converts a field of 1, 2, 4 or 8 bytes in place.
     void swapField(void* field, int nBytes) const;
 
+    // Walks the format of a field reader or writer: a field item is handed
+    // to `field(nBytes)`, a skip item moves the position on. Stops at the end
+    // of the format, at an item that is not valid, or where `field` or the
+    // move fails: the number of items done.
+    template <typename FieldFunction>
+    int forEachField(const char* format, FieldFunction field)
+    {
+        int nDone = 0;
+        Action action;
+        int nBytes;
+        for (const char* item = parseField(format, &action, &nBytes); 0 != item;
+             item = parseField(item, &action, &nBytes)) {
+            const bool done = Action_Field == action ? field(nBytes) : seek(nBytes, SeekOrigin_Current);
+            if (!done) {
+                break;
+            }
+            ++nDone;
+        }
+        return nDone;
+    }
+
 private:
     FILE* m_file;
     Endianness m_endianness;

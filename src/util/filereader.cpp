@@ -49,22 +49,14 @@ int FileReader::readFields(const char* format, ...)
     UTIL_ASSERT(0 != format);
     va_list args;
     va_start(args, format);
-    int nDone = 0;
-    Action action;
-    int nBytes;
-    for (const char* item = parseField(format, &action, &nBytes); 0 != item;
-         item = parseField(item, &action, &nBytes)) {
-        if (Action_Field == action) {
-            void* field = va_arg(args, void*);
-            if (1 != fread(field, static_cast<size_t>(nBytes), 1, getFile())) {
-                break;
-            }
-            swapField(field, nBytes);
-        } else if (!seek(nBytes, SeekOrigin_Current)) {
-            break;
+    const int nDone = forEachField(format, [this, &args](int nBytes) {
+        void* field = va_arg(args, void*);
+        if (1 != fread(field, static_cast<size_t>(nBytes), 1, getFile())) {
+            return false;
         }
-        ++nDone;
-    }
+        swapField(field, nBytes);
+        return true;
+    });
     va_end(args);
     return nDone;
 }

@@ -27,37 +27,26 @@ int FileWriter::writeFields(const char* format, ...)
     UTIL_ASSERT(0 != format);
     va_list args;
     va_start(args, format);
-    int nDone = 0;
-    Action action;
-    int nBytes;
-    for (const char* item = parseField(format, &action, &nBytes); 0 != item;
-         item = parseField(item, &action, &nBytes)) {
-        if (Action_Field == action) {
-            unsigned char field[8];
-            if (8 == nBytes) {
-                const uint64_t value = static_cast<uint64_t>(va_arg(args, long long));
-                memcpy(field, &value, sizeof(value));
+    const int nDone = forEachField(format, [this, &args](int nBytes) {
+        unsigned char field[8];
+        if (8 == nBytes) {
+            const uint64_t value = static_cast<uint64_t>(va_arg(args, long long));
+            memcpy(field, &value, sizeof(value));
+        } else {
+            const unsigned int value = static_cast<unsigned int>(va_arg(args, int));
+            if (1 == nBytes) {
+                field[0] = static_cast<unsigned char>(value);
+            } else if (2 == nBytes) {
+                const uint16_t low = static_cast<uint16_t>(value);
+                memcpy(field, &low, sizeof(low));
             } else {
-                const unsigned int value = static_cast<unsigned int>(va_arg(args, int));
-                if (1 == nBytes) {
-                    field[0] = static_cast<unsigned char>(value);
-                } else if (2 == nBytes) {
-                    const uint16_t low = static_cast<uint16_t>(value);
-                    memcpy(field, &low, sizeof(low));
-                } else {
-                    const uint32_t low = static_cast<uint32_t>(value);
-                    memcpy(field, &low, sizeof(low));
-                }
+                const uint32_t low = static_cast<uint32_t>(value);
+                memcpy(field, &low, sizeof(low));
             }
-            swapField(field, nBytes);
-            if (1 != fwrite(field, static_cast<size_t>(nBytes), 1, getFile())) {
-                break;
-            }
-        } else if (!seek(nBytes, SeekOrigin_Current)) {
-            break;
         }
-        ++nDone;
-    }
+        swapField(field, nBytes);
+        return 1 == fwrite(field, static_cast<size_t>(nBytes), 1, getFile());
+    });
     va_end(args);
     return nDone;
 }
