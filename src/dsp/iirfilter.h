@@ -13,6 +13,15 @@
 #include <utility>
 #include <vector>
 
+// The per-sample section loop is a chain of scalar recursions: GCC's
+// straight-line vectoriser packs it into pairs and spills, which makes it
+// slower. Other compilers leave it scalar by themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+#define QORV_DSP_SCALAR_LOOP __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define QORV_DSP_SCALAR_LOOP
+#endif
+
 namespace dsp {
 
 template <typename T, typename W>
@@ -254,6 +263,34 @@ protected:
 private:
     void filterSections(const T* source, T* destination, unsigned nFrames, size_t step)
     {
+        // Each section's recursion is a chain of dependent operations from
+        // sample to sample. Running every section on a sample before the
+        // next sample lets the processor overlap the sections' chains; with
+        // the section count fixed at compile time the states stay in
+        // registers. The arithmetic per section and sample is the same either
+        // way, so the output is too.
+        switch (m_nSections) {
+        case 1:
+            filterSectionsPerSample<1>(source, destination, nFrames, step);
+            return;
+        case 2:
+            filterSectionsPerSample<2>(source, destination, nFrames, step);
+            return;
+        case 3:
+            filterSectionsPerSample<3>(source, destination, nFrames, step);
+            return;
+        case 4:
+            filterSectionsPerSample<4>(source, destination, nFrames, step);
+            return;
+        case 5:
+            filterSectionsPerSample<5>(source, destination, nFrames, step);
+            return;
+        case 6:
+            filterSectionsPerSample<6>(source, destination, nFrames, step);
+            return;
+        default:
+            break;
+        }
         const T* in = source;
         for (unsigned s = 0; s < m_nSections; ++s) {
             _Section& section = m_sections[s];
@@ -270,6 +307,37 @@ private:
             section.s1 = s1;
             section.s2 = s2;
             in = destination;
+        }
+    }
+
+    template <unsigned N>
+    QORV_DSP_SCALAR_LOOP void filterSectionsPerSample(const T* source, T* destination, unsigned nFrames, size_t step)
+    {
+        W b0[N], b1[N], b2[N], a1[N], a2[N];
+        T s1[N], s2[N];
+        for (unsigned s = 0; s < N; ++s) {
+            b0[s] = m_sections[s].b0;
+            b1[s] = m_sections[s].b1;
+            b2[s] = m_sections[s].b2;
+            a1[s] = m_sections[s].a1;
+            a2[s] = m_sections[s].a2;
+            s1[s] = m_sections[s].s1;
+            s2[s] = m_sections[s].s2;
+        }
+        for (size_t i = 0; i < nFrames; ++i) {
+            T x = source[i * step];
+#pragma GCC unroll 8
+            for (unsigned s = 0; s < N; ++s) {
+                const T y = b0[s] * x + s1[s];
+                s1[s] = b1[s] * x - a1[s] * y + s2[s];
+                s2[s] = b2[s] * x - a2[s] * y;
+                x = y;
+            }
+            destination[i * step] = x;
+        }
+        for (unsigned s = 0; s < N; ++s) {
+            m_sections[s].s1 = s1[s];
+            m_sections[s].s2 = s2[s];
         }
     }
 

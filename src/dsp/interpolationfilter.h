@@ -6,6 +6,7 @@
 #include "util/assert.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -53,6 +54,19 @@ public:
         }
         taps[nTaps - 1] = W(last);
         this->setKernel(taps.data(), nTaps);
+
+        // Phase p of the output takes taps p, p + rate, p + 2 rate ...: the
+        // others meet the inserted zeros.
+        m_nPhaseTaps = (nTaps + m_rate - 1) / m_rate;
+        m_phaseTaps.assign(static_cast<size_t>(m_rate) * m_nPhaseTaps, W(0));
+        for (unsigned p = 0; p < m_rate; ++p) {
+            for (unsigned i = 0; p + i * m_rate < nTaps; ++i) {
+                m_phaseTaps[static_cast<size_t>(p) * m_nPhaseTaps + i] = taps[p + i * m_rate];
+            }
+        }
+        m_history.assign(m_nPhaseTaps, T(0));
+        m_newHistory.assign(m_nPhaseTaps, T(0));
+        m_inputs.assign(m_nPhaseTaps, T(0));
     }
 
     double getPhi(double x) const
@@ -83,6 +97,10 @@ public:
             }
             return;
         }
+        if (filter) {
+            filterPolyphase(source, destination, nFrames, step);
+            return;
+        }
         for (size_t j = nFrames; j-- > 0;) {
             const T sample = source[j * step];
             T* out = destination + j * rate * step;
@@ -91,16 +109,63 @@ public:
                 out[k * step] = T(0);
             }
         }
-        if (filter) {
-            this->filter(destination, destination, static_cast<unsigned>(rate * nFrames), stride,
-                         false);
+    }
+
+    // Clears the input history that filtering carries from call to call.
+    void reset() override
+    {
+        FirFilter<T, W>::reset();
+        std::fill(m_history.begin(), m_history.end(), T(0));
+    }
+
+private:
+    // The zero-stuffed signal filtered by the kernel, computed phase by
+    // phase: output j x rate + p is the sum over i of tap p + i x rate times
+    // input j - i. The inserted zeros contribute nothing, so this is the
+    // filter over the stuffed signal at a rate-th of the work. The inputs
+    // before this call come from m_history (newest last). Frames are done
+    // from the last backwards so that, in place, no input is overwritten
+    // before it is read.
+    void filterPolyphase(const T* source, T* destination, unsigned nFrames, size_t step)
+    {
+        const size_t rate = m_rate;
+        const size_t nHistory = m_nPhaseTaps;
+        // The newest inputs become the next call's history; take them first.
+        for (size_t h = 0; h < nHistory; ++h) {
+            const size_t back = nHistory - 1 - h; // frames before the end
+            m_newHistory[h] = back < nFrames ? source[(nFrames - 1 - back) * step]
+                                             : m_history[nHistory - (back - nFrames) - 1];
         }
+        T* inputs = m_inputs.data();
+        for (size_t j = nFrames; j-- > 0;) {
+            // Frame 0's first output lies where its input does.
+            for (size_t i = 0; i < nHistory; ++i) {
+                inputs[i] = i <= j ? source[(j - i) * step] : m_history[nHistory - (i - j)];
+            }
+            T* out = destination + j * rate * step;
+            for (size_t p = 0; p < rate; ++p) {
+                const W* taps = &m_phaseTaps[p * nHistory];
+                T sum = T(0);
+                for (size_t i = 0; i < nHistory; ++i) {
+                    sum += taps[i] * inputs[i];
+                }
+                out[p * step] = sum;
+            }
+        }
+        m_history.swap(m_newHistory);
     }
 
 protected:
     double alpha;
     unsigned m_rate;
     unsigned m_l;
+
+private:
+    std::vector<W> m_phaseTaps;
+    std::vector<T> m_history;
+    std::vector<T> m_newHistory;
+    std::vector<T> m_inputs;
+    unsigned m_nPhaseTaps;
 };
 
 }

@@ -26,6 +26,25 @@ public:
     virtual void reset() = 0;
 };
 
+// The sum of the squares of n samples, in eight independent partial sums:
+// a single running sum is one long chain of dependent additions, which the
+// window's 1024 samples per block would wait on.
+template <typename T>
+double sum_of_squares(const T* x, unsigned n)
+{
+    double partial[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    unsigned i = 0;
+    for (; i + 8 <= n; i += 8) {
+        for (unsigned k = 0; k < 8; ++k) {
+            partial[k] += static_cast<double>(x[i + k]) * x[i + k];
+        }
+    }
+    for (; i < n; ++i) {
+        partial[i % 8] += static_cast<double>(x[i]) * x[i];
+    }
+    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+}
+
 // 10 log10 2: makes a full-scale sine read 0 dB on an RMS scale.
 static const double SINE_RMS_OFFSET_DB = 3.010299956639812;
 
@@ -78,11 +97,7 @@ public:
             }
         }
 
-        double sum = 0.0;
-        for (unsigned i = 0; i < m_windowLength; ++i) {
-            sum += static_cast<double>(m_window[i]) * m_window[i];
-        }
-        double ms = sum / m_windowLength;
+        double ms = sum_of_squares(m_window, m_windowLength) / m_windowLength;
         if (!(ms > DBL_MIN)) {
             ms = DBL_MIN;
         }

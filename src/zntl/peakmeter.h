@@ -5,6 +5,7 @@
 #include "util/assert.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -45,54 +46,24 @@ public:
         const unsigned chunkFrames = m_nSamples / m_upsampleRate;
         const double rate = m_upsampleRate * m_sampleRate;
         const double fall = 1.0 / pow(10.0, 0.43333333333333335 / rate);
-        const double holdSamples = 10.0 * rate;
+        // The hold drops after ten seconds of upsampled samples; for a whole
+        // counter, reaching 10 x rate and reaching its ceiling are the same.
+        const double holdSamples = ceil(10.0 * rate);
+        const unsigned holdCount = holdSamples < UINT_MAX ? static_cast<unsigned>(holdSamples) : UINT_MAX;
 
         while (nFrames > 0) {
             const unsigned n = nFrames < chunkFrames ? nFrames : chunkFrames;
-            for (unsigned i = 0; i < n; ++i) {
-                m_buffer[i] = source[i * stride];
+            if (1 == m_upsampleRate) {
+                // Upsampling by 1 leaves the samples as they are: meter them
+                // where they lie instead of copying them twice.
+                meterChunk(source, n, stride, fall, holdCount);
+            } else {
+                for (unsigned i = 0; i < n; ++i) {
+                    m_buffer[i] = source[static_cast<size_t>(i) * stride];
+                }
+                m_filter.upsample(m_buffer, m_buffer, n, 1, true);
+                meterChunk(m_buffer, n * m_upsampleRate, 1, fall, holdCount);
             }
-            m_filter.upsample(m_buffer, m_buffer, n, 1, true);
-
-            // Locals keep the loop in registers; the fields are stored once
-            // per chunk. A reset from another thread during the chunk changes
-            // a field under us: then the reset stands and the chunk's value
-            // for that field is dropped.
-            const double clip0 = m_clipLevel.load(std::memory_order_relaxed);
-            const double hold0 = m_holdLevel.load(std::memory_order_relaxed);
-            const unsigned counter0 = m_holdCounter.load(std::memory_order_relaxed);
-            double level = m_level.load(std::memory_order_relaxed);
-            double clip = clip0;
-            double hold = hold0;
-            unsigned counter = counter0;
-            const bool infinite = m_infiniteHold;
-            const unsigned nUp = n * m_upsampleRate;
-            for (unsigned i = 0; i < nUp; ++i) {
-                const double a = std::fabs(static_cast<double>(m_buffer[i]));
-                if (a > level) {
-                    level = a;
-                }
-                if (a >= (clip > 1.0 ? clip : 1.0)) {
-                    clip = a;
-                }
-                if (level >= hold || (!infinite && counter >= holdSamples)) {
-                    hold = level;
-                    counter = 0;
-                }
-                if (!infinite) {
-                    ++counter;
-                }
-                level *= fall;
-            }
-            m_level.store(level, std::memory_order_relaxed);
-            double expected = clip0;
-            m_clipLevel.compare_exchange_strong(expected, clip, std::memory_order_relaxed);
-            expected = hold0;
-            if (m_holdCounter.load(std::memory_order_relaxed) == counter0
-                && m_holdLevel.compare_exchange_strong(expected, hold, std::memory_order_relaxed)) {
-                m_holdCounter.store(counter, std::memory_order_relaxed);
-            }
-
             source += static_cast<size_t>(n) * stride;
             nFrames -= n;
         }
@@ -107,6 +78,49 @@ public:
         m_holdCounter.store(0, std::memory_order_relaxed);
     }
 
+private:
+    void meterChunk(const T* samples, unsigned nSamples, size_t stride, double fall, unsigned holdCount)
+    {
+        // Locals keep the loop in registers; the fields are stored once
+        // per chunk. A reset from another thread during the chunk changes
+        // a field under us: then the reset stands and the chunk's value
+        // for that field is dropped.
+        const double clip0 = m_clipLevel.load(std::memory_order_relaxed);
+        const double hold0 = m_holdLevel.load(std::memory_order_relaxed);
+        const unsigned counter0 = m_holdCounter.load(std::memory_order_relaxed);
+        double level = m_level.load(std::memory_order_relaxed);
+        double clip = clip0;
+        double hold = hold0;
+        unsigned counter = counter0;
+        const bool infinite = m_infiniteHold;
+        for (unsigned i = 0; i < nSamples; ++i) {
+            const double a = std::fabs(static_cast<double>(samples[i * stride]));
+            // A select, not a branch: it becomes one max instruction, which
+            // keeps the chain from sample to sample short.
+            level = a > level ? a : level;
+            if (a >= (clip > 1.0 ? clip : 1.0)) {
+                clip = a;
+            }
+            if (level >= hold || (!infinite && counter >= holdCount)) {
+                hold = level;
+                counter = 0;
+            }
+            if (!infinite) {
+                ++counter;
+            }
+            level *= fall;
+        }
+        m_level.store(level, std::memory_order_relaxed);
+        double expected = clip0;
+        m_clipLevel.compare_exchange_strong(expected, clip, std::memory_order_relaxed);
+        expected = hold0;
+        if (m_holdCounter.load(std::memory_order_relaxed) == counter0
+            && m_holdLevel.compare_exchange_strong(expected, hold, std::memory_order_relaxed)) {
+            m_holdCounter.store(counter, std::memory_order_relaxed);
+        }
+    }
+
+public:
     dsp::InterpolationFilter<T> m_filter;
     T* m_buffer;
     std::atomic<double> m_level;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -307,6 +309,43 @@ TEST(InterpolationFilter, Upsample)
     for (int j = 0; j < 24; ++j) {
         EXPECT_NEAR(expected[15 + j], second[2 * j], 1e-12) << j;
         EXPECT_EQ(-5.0, second[2 * j + 1]);
+    }
+}
+
+// Long signals in uneven blocks, for every factor the peak meter uses, equal
+// the zero-stuffed signal run through the filter's own kernel in one go; a
+// reset forgets the carried inputs.
+TEST(InterpolationFilter, FilteredUpsamplingInBlocksEqualsTheStuffedSignalFiltered)
+{
+    reference::Noise noise(17);
+    const std::vector<double> input = noise.vector(10000);
+    const unsigned blocks[] = {1, 4096, 3, 4095, 17, 1788};
+    for (unsigned rate = 2; rate <= 4; ++rate) {
+        std::vector<double> kernel(4 * rate + 1);
+        for (size_t m = 0; m < kernel.size(); ++m) {
+            kernel[m] = sinc(static_cast<double>(m) / rate - 2.0);
+        }
+        std::vector<double> stuffed(input.size() * rate, 0.0);
+        for (size_t i = 0; i < input.size(); ++i) {
+            stuffed[i * rate] = input[i];
+        }
+        const std::vector<double> expected = reference::convolve(stuffed, kernel);
+
+        dsp::InterpolationFilter<double> filter(rate, 2, 1.0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<double> buffer(4096 * rate);
+            size_t at = 0;
+            for (size_t b = 0; at < input.size(); ++b) {
+                const unsigned n = static_cast<unsigned>(std::min<size_t>(blocks[b % 6], input.size() - at));
+                std::copy(input.begin() + at, input.begin() + at + n, buffer.begin());
+                filter.upsample(buffer.data(), buffer.data(), n, 1, true);
+                for (size_t k = 0; k < n * rate; ++k) {
+                    ASSERT_NEAR(expected[at * rate + k], buffer[k], 1e-12) << "rate " << rate << " at " << at;
+                }
+                at += n;
+            }
+            filter.reset();
+        }
     }
 }
 
