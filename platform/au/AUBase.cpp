@@ -33,6 +33,49 @@ CFNumberRef make_number(SInt32 value)
     return CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value);
 }
 
+// True when the list holds n mono buffers, each without memory or with at
+// least `bytes` of it.
+bool buffers_fit(const AudioBufferList& list, UInt32 n, UInt32 bytes)
+{
+    if (list.mNumberBuffers != n) {
+        return false;
+    }
+    for (UInt32 c = 0; c < n; ++c) {
+        const AudioBuffer& buffer = list.mBuffers[c];
+        if (buffer.mData && (buffer.mNumberChannels != 1 || buffer.mDataByteSize < bytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Points the first n buffers of slice at nFrames frames from `start` of the
+// buffers of whole.
+void slice_buffers(AudioBufferList& slice, const AudioBufferList& whole, UInt32 n, UInt32 start, UInt32 nFrames)
+{
+    slice.mNumberBuffers = n;
+    for (UInt32 c = 0; c < n; ++c) {
+        const AudioBuffer& from = whole.mBuffers[c];
+        slice.mBuffers[c].mNumberChannels = from.mNumberChannels;
+        slice.mBuffers[c].mDataByteSize = nFrames * kBytesPerSample;
+        slice.mBuffers[c].mData = from.mData ? static_cast<float*>(from.mData) + start : nullptr;
+    }
+}
+
+// The element that holds parameter id, or the error that says why none does.
+OSStatus find_parameter(AUBase& unit, AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                        AUElement*& holder)
+{
+    holder = unit.GetElement(scope, element);
+    if (!holder) {
+        return scope > kAudioUnitScope_Output ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+    }
+    if (!holder->HasParameter(id)) {
+        return kAudioUnitErr_InvalidParameter;
+    }
+    return noErr;
+}
+
 // True when the dictionary holds an SInt32 number under key equal to value.
 bool has_number(CFDictionaryRef dictionary, CFStringRef key, SInt32 value)
 {
@@ -495,29 +538,23 @@ OSStatus AUBase::GetParameterValueStrings(AudioUnitScope, AudioUnitParameterID, 
 OSStatus AUBase::GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                               AudioUnitParameterValue& outValue)
 {
-    AUElement* holder = GetElement(scope, element);
-    if (!holder) {
-        return scope > kAudioUnitScope_Output ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+    AUElement* holder = nullptr;
+    const OSStatus result = find_parameter(*this, id, scope, element, holder);
+    if (result == noErr) {
+        outValue = holder->GetParameter(id);
     }
-    if (!holder->HasParameter(id)) {
-        return kAudioUnitErr_InvalidParameter;
-    }
-    outValue = holder->GetParameter(id);
-    return noErr;
+    return result;
 }
 
 OSStatus AUBase::SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                               AudioUnitParameterValue value, UInt32)
 {
-    AUElement* holder = GetElement(scope, element);
-    if (!holder) {
-        return scope > kAudioUnitScope_Output ? kAudioUnitErr_InvalidScope : kAudioUnitErr_InvalidElement;
+    AUElement* holder = nullptr;
+    const OSStatus result = find_parameter(*this, id, scope, element, holder);
+    if (result == noErr) {
+        holder->SetParameter(id, value);
     }
-    if (!holder->HasParameter(id)) {
-        return kAudioUnitErr_InvalidParameter;
-    }
-    holder->SetParameter(id, value);
-    return noErr;
+    return result;
 }
 
 OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* events, UInt32 nEvents)
@@ -685,28 +722,24 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags, const Audio
     const UInt32 n = m_renderChannels;
     const UInt32 bytes = inNumberFrames * kBytesPerSample;
     // The host's buffers: one mono buffer per channel, each long enough.
-    if (ioData.mNumberBuffers != n) {
+    if (!buffers_fit(ioData, n, bytes)) {
         return paramErr;
-    }
-    for (UInt32 c = 0; c < n; ++c) {
-        const AudioBuffer& buffer = ioData.mBuffers[c];
-        if (buffer.mData && (buffer.mNumberChannels != 1 || buffer.mDataByteSize < bytes)) {
-            return paramErr;
-        }
     }
     if (!m_renderCallback.inputProc) {
         return kAudioUnitErr_NoConnection;
     }
 
+    // Channel c's part of the instance's input memory.
+    auto storage = [this](UInt32 c) {
+        return static_cast<void*>(m_inputStorage.get() + static_cast<size_t>(c) * m_maxFramesPerSlice);
+    };
     AudioBufferList& input = *m_inputList;
     input.mNumberBuffers = n;
     for (UInt32 c = 0; c < n; ++c) {
         AudioBuffer& buffer = input.mBuffers[c];
         buffer.mNumberChannels = 1;
         buffer.mDataByteSize = bytes;
-        buffer.mData = ProcessesInPlace() && ioData.mBuffers[c].mData
-                           ? ioData.mBuffers[c].mData
-                           : static_cast<void*>(m_inputStorage.get() + static_cast<size_t>(c) * m_maxFramesPerSlice);
+        buffer.mData = ProcessesInPlace() && ioData.mBuffers[c].mData ? ioData.mBuffers[c].mData : storage(c);
     }
     AudioUnitRenderActionFlags pullFlags = 0;
     OSStatus result = m_renderCallback.inputProc(m_renderCallback.inputProcRefCon, &pullFlags, &inTimeStamp, 0,
@@ -715,14 +748,8 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags, const Audio
         return result;
     }
     // The callback may hand back buffers of its own: check them as well.
-    if (input.mNumberBuffers != n) {
+    if (!buffers_fit(input, n, bytes)) {
         return paramErr;
-    }
-    for (UInt32 c = 0; c < n; ++c) {
-        const AudioBuffer& buffer = input.mBuffers[c];
-        if (buffer.mData && (buffer.mNumberChannels != 1 || buffer.mDataByteSize < bytes)) {
-            return paramErr;
-        }
     }
     // An output buffer without memory gets the instance's: processing goes
     // in place there.
@@ -731,9 +758,7 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags, const Audio
         if (!buffer.mData) {
             buffer.mNumberChannels = 1;
             buffer.mDataByteSize = bytes;
-            buffer.mData = input.mBuffers[c].mData
-                               ? input.mBuffers[c].mData
-                               : static_cast<void*>(m_inputStorage.get() + static_cast<size_t>(c) * m_maxFramesPerSlice);
+            buffer.mData = input.mBuffers[c].mData ? input.mBuffers[c].mData : storage(c);
         }
     }
     AudioUnitRenderActionFlags flags = (ioActionFlags & ~kSilent) | (pullFlags & kSilent);
@@ -870,6 +895,9 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
                               UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output)
 {
     const UInt32 nEvents = ScheduledEventCount();
+    auto apply = [this](const AudioUnitParameterEvent& event) {
+        SetParameter(event.parameter, event.scope, event.element, event.value, 0);
+    };
     // Stable insertion sort by offset: few events, no allocation.
     AudioUnitParameterEvent* events = const_cast<AudioUnitParameterEvent*>(ScheduledEvents());
     for (UInt32 i = 1; i < nEvents; ++i) {
@@ -884,7 +912,7 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
 
     if (IsBypassEffect()) {
         for (UInt32 i = 0; i < nEvents; ++i) {
-            SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
+            apply(events[i]);
         }
         ClearScheduledEvents();
         PassThrough(input, output, inNumberFrames);
@@ -908,26 +936,13 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
     UInt32 start = 0;
     while (start < inNumberFrames) {
         while (i < nEvents && events[i].bufferOffset <= start) {
-            SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
-            ++i;
+            apply(events[i++]);
         }
         const UInt32 end = i < nEvents && events[i].bufferOffset < inNumberFrames ? events[i].bufferOffset
                                                                                    : inNumberFrames;
         const UInt32 nFrames = end - start;
-        sliceInput.mNumberBuffers = nIn;
-        for (UInt32 c = 0; c < nIn; ++c) {
-            const AudioBuffer& from = input.mBuffers[c];
-            sliceInput.mBuffers[c].mNumberChannels = from.mNumberChannels;
-            sliceInput.mBuffers[c].mDataByteSize = nFrames * kBytesPerSample;
-            sliceInput.mBuffers[c].mData = from.mData ? static_cast<float*>(from.mData) + start : nullptr;
-        }
-        sliceOutput.mNumberBuffers = nOut;
-        for (UInt32 c = 0; c < nOut; ++c) {
-            const AudioBuffer& to = output.mBuffers[c];
-            sliceOutput.mBuffers[c].mNumberChannels = to.mNumberChannels;
-            sliceOutput.mBuffers[c].mDataByteSize = nFrames * kBytesPerSample;
-            sliceOutput.mBuffers[c].mData = to.mData ? static_cast<float*>(to.mData) + start : nullptr;
-        }
+        slice_buffers(sliceInput, input, nIn, start, nFrames);
+        slice_buffers(sliceOutput, output, nOut, start, nFrames);
         AudioUnitRenderActionFlags sliceFlags = ioActionFlags;
         result = ProcessBufferLists(sliceFlags, sliceInput, sliceOutput, nFrames);
         if (result != noErr) {
@@ -940,7 +955,7 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
         start = end;
     }
     for (; i < nEvents; ++i) {
-        SetParameter(events[i].parameter, events[i].scope, events[i].element, events[i].value, 0);
+        apply(events[i]);
     }
     ClearScheduledEvents();
     if (result == noErr && sliced) {
