@@ -3,6 +3,8 @@
 #include "ui/linearrgbcolorspace.h"
 #include "ui/packedrgbcolormodel.h"
 
+#include "owned.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,17 +12,7 @@
 
 namespace {
 
-// Holds the creator's reference of a space or model for one test.
-template <typename T>
-struct Owned {
-    explicit Owned(T* object)
-        : p(object)
-    {
-    }
-    ~Owned() { util::release(p); }
-    T* operator->() const { return p; }
-    T* p;
-};
+using test::Owned;
 
 uint32_t packed(const ui::ColorModel& model, const float* components)
 {

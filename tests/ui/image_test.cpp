@@ -7,6 +7,8 @@
 #include "ui/packedrgbcolormodel.h"
 #include "ui/raster.h"
 
+#include "owned.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,16 +18,7 @@
 
 namespace {
 
-template <typename T>
-struct Owned {
-    explicit Owned(T* object)
-        : p(object)
-    {
-    }
-    ~Owned() { util::release(p); }
-    T* operator->() const { return p; }
-    T* p;
-};
+using test::Owned;
 
 ui::ColorModel* new_packed_model(bool hasAlpha)
 {
