@@ -9,6 +9,8 @@
 #include "ui/initialize.h"
 #include "ui/raster.h"
 
+#include "nullgraphics.h"
+
 #include <gtest/gtest.h>
 #include FT_BITMAP_H
 
@@ -379,74 +381,28 @@ TEST_F(FontTest, DataIsMadeOnceAndKept)
 }
 
 // Records what the font renderer asks of a graphics object.
-class RecordingGraphics : public Graphics {
+class RecordingGraphics : public test::NullGraphics {
 public:
-    void clipRect(int, int, int, int) override {}
-    void drawArc(int, int, int, int, int, int) override {}
     void drawImage(Image* image, int x, int y) override
     {
         log.push_back("drawImage " + std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()) +
                       " at " + std::to_string(x) + "," + std::to_string(y));
     }
-    void drawImage(Image*, int, int, int, int) override {}
-    void drawImage(Image*, int, int, int, int, int, int, int, int) override {}
-    void drawLine(int, int, int, int) override {}
-    void drawOval(int, int, int, int) override {}
-    void drawPolygon(const int*, const int*, unsigned int) override {}
-    void drawPolyline(const int*, const int*, unsigned int) override {}
-    void drawRect(int, int, int, int) override {}
-    void drawRoundRect(int, int, int, int, int, int) override {}
-    void drawString(const char*, int, int) override {}
-    void fillArc(int, int, int, int, int, int) override {}
-    void fillOval(int, int, int, int) override {}
-    void fillPolygon(const int*, const int*, unsigned int) override {}
-    void fillRect(int, int, int, int) override {}
-    void fillRoundRect(int, int, int, int, int, int) override {}
-    void flush() override {}
-    Rectangle getClipBounds() const override { return Rectangle(); }
-    Color getColor() const override { return m_color; }
-    const bool* getColorMask() const override { return m_mask; }
-    BlendFactor getDestinationBlendFactor() const override { return BLEND_FACTOR_ZERO; }
-    Font getFont() const override { return Font("SansSerif", 0, 12); }
-    float getLineWidth() const override { return 1; }
-    Point getOrigin() const override { return Point(); }
-    const PaintPattern& getPaintPattern() const override { return m_color; }
-    BlendFactor getSourceBlendFactor() const override { return BLEND_FACTOR_ONE; }
-    Rectangle getStringBounds(const char*) const override { return Rectangle(); }
-    bool hitClip(int, int, int, int) const override { return true; }
-    bool isClipEnabled() const override { return false; }
-    bool isColorModulateEnabled() const override { return false; }
-    bool isLineSmoothingEnabled() const override { return false; }
-    void reset() override {}
+    using test::NullGraphics::drawImage;
     void setBlendFactors(BlendFactor source, BlendFactor destination) override
     {
         log.push_back("setBlendFactors " + std::to_string(source) + "," + std::to_string(destination));
     }
-    void setClipBounds(int, int, int, int) override {}
-    void setClipBounds(const Rectangle&) override {}
-    void setClipEnabled(bool) override {}
-    void setColor(const Color&) override {}
-    void setColorMask(bool, bool, bool, bool) override {}
     void setColorModulateEnabled(bool enabled) override
     {
         log.push_back(std::string("setColorModulateEnabled ") + (enabled ? "true" : "false"));
     }
-    void setFont(const Font&) override {}
-    void setLineSmoothingEnabled(bool) override {}
-    void setLineWidth(float) override {}
-    void setOrigin(int, int) override {}
-    void setPaintPattern(const PaintPattern&) override {}
-    void setSize(int, int) override {}
     void translate(int dx, int dy) override
     {
         log.push_back("translate " + std::to_string(dx) + "," + std::to_string(dy));
     }
 
     std::vector<std::string> log;
-
-private:
-    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    bool m_mask[4] = {true, true, true, true};
 };
 
 TEST_F(FontTest, RendererDrawsGlyphImagesAlongTheBaseline)

@@ -3,6 +3,8 @@
 #include "ui/graphics.h"
 #include "ui/graphicsstate.h"
 
+#include "nullgraphics.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,7 +17,7 @@ namespace {
 using namespace ui;
 
 // Keeps the state items and logs the setters, in call order; draws nothing.
-class StateGraphics : public Graphics {
+class StateGraphics : public test::NullGraphics {
 public:
     StateGraphics()
         : m_pattern(new Color(1, 1, 1, 1))
@@ -23,24 +25,6 @@ public:
     {
     }
 
-    void clipRect(int, int, int, int) override {}
-    void drawArc(int, int, int, int, int, int) override {}
-    void drawImage(Image*, int, int) override {}
-    void drawImage(Image*, int, int, int, int) override {}
-    void drawImage(Image*, int, int, int, int, int, int, int, int) override {}
-    void drawLine(int, int, int, int) override {}
-    void drawOval(int, int, int, int) override {}
-    void drawPolygon(const int*, const int*, unsigned int) override {}
-    void drawPolyline(const int*, const int*, unsigned int) override {}
-    void drawRect(int, int, int, int) override {}
-    void drawRoundRect(int, int, int, int, int, int) override {}
-    void drawString(const char*, int, int) override {}
-    void fillArc(int, int, int, int, int, int) override {}
-    void fillOval(int, int, int, int) override {}
-    void fillPolygon(const int*, const int*, unsigned int) override {}
-    void fillRect(int, int, int, int) override {}
-    void fillRoundRect(int, int, int, int, int, int) override {}
-    void flush() override {}
     Rectangle getClipBounds() const override { return m_clip; }
     Color getColor() const override { return m_pattern->getColor(0, 0); }
     const bool* getColorMask() const override { return m_mask; }
@@ -58,7 +42,6 @@ public:
     bool isClipEnabled() const override { return m_clipEnabled; }
     bool isColorModulateEnabled() const override { return m_modulate; }
     bool isLineSmoothingEnabled() const override { return m_smoothing; }
-    void reset() override {}
     void setBlendFactors(BlendFactor source, BlendFactor destination) override
     {
         m_log.push_back("setBlendFactors");
@@ -123,7 +106,6 @@ public:
         m_log.push_back("setPaintPattern");
         m_pattern.reset(pattern.clone());
     }
-    void setSize(int, int) override {}
     void translate(int dx, int dy) override
     {
         m_log.push_back("translate");
