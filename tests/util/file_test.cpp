@@ -1,6 +1,7 @@
 #include "util/file.h"
 
 #include "bundle/bundle.h"
+#include "util/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +27,6 @@ std::string str(char* heap)
     CStr owned(heap);
     return owned ? std::string(owned.get()) : std::string("<null>");
 }
-
-// A private folder under the system's temporary folder, removed with its
-// contents when the test ends.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/qorv_file_test_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(nullptr, made);
-        m_path = std::string(made ? made : "/nonexistent") + "/";
-    }
-    ~TempFolder()
-    {
-        const std::string command = "rm -rf '" + m_path + "'";
-        EXPECT_EQ(0, system(command.c_str()));
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 TEST(PathParts, TableOfPaths)
 {
@@ -95,7 +74,7 @@ TEST(PathPartsDeathTest, ContractViolations)
 
 TEST(ModulePath, RegisteredBundleGivesItsFolder)
 {
-    TempFolder temp;
+    ScratchDir temp;
     const std::string bundle = temp.path() + "Zintel Demo.component";
     ASSERT_EQ(0, mkdir(bundle.c_str(), 0700));
     ASSERT_TRUE(platform::register_bundle("com.example.test.folder", bundle.c_str()));
@@ -154,7 +133,7 @@ TEST(CreateDirectory, Cases)
         {"plain-file", Before::File, false, false},
         {"missing/child", Before::NoParent, false, false},
     };
-    TempFolder temp;
+    ScratchDir temp;
     for (const Case& c : cases) {
         const std::string path = temp.path() + c.name;
         std::string bare = path;
@@ -211,7 +190,7 @@ private:
 
 TEST(ApplicationData, FolderFromTheEnvironment)
 {
-    TempFolder temp;
+    ScratchDir temp;
     const std::string data = temp.path() + "data";
     const std::string home = temp.path() + "home";
     ASSERT_EQ(0, mkdir(data.c_str(), 0700));
@@ -236,7 +215,7 @@ TEST(ApplicationData, FolderFromTheEnvironment)
 
 TEST(ApplicationData, NamedFolderIsMadeOnRequest)
 {
-    TempFolder temp;
+    ScratchDir temp;
     Environment xdg("XDG_DATA_HOME", temp.path().c_str());
     const std::string expected = temp.path() + "Zintel/";
     EXPECT_EQ(expected, str(util::get_user_application_data_path("Quorvane", "Zintel", false)));
@@ -251,7 +230,7 @@ TEST(ApplicationData, NamedFolderIsMadeOnRequest)
 
 TEST(ApplicationData, NamesThatLeaveTheFolderAreRefused)
 {
-    TempFolder temp;
+    ScratchDir temp;
     Environment xdg("XDG_DATA_HOME", (temp.path() + "data").c_str());
     ASSERT_EQ(0, mkdir((temp.path() + "data").c_str(), 0700));
     const char* names[] = {"..", "../escaped", "a/b", "/abs", "x/../../y", "a..b"};
@@ -265,7 +244,7 @@ TEST(ApplicationData, NamesThatLeaveTheFolderAreRefused)
 
 TEST(TempFileName, FreshPrivateFilesWithASuffix)
 {
-    TempFolder temp;
+    ScratchDir temp;
     Environment tmpdir("TMPDIR", temp.path().c_str());
     std::string names[3];
     for (std::string& name : names) {

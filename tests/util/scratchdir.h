@@ -15,19 +15,23 @@ public:
         char pattern[] = "/tmp/qorv_test_XXXXXX";
         const char* made = mkdtemp(pattern);
         EXPECT_NE(nullptr, made);
-        m_path = made ? made : "/tmp";
+        // Without a folder of its own the test writes where nothing can be
+        // written, and nothing is removed.
+        m_made = 0 != made;
+        m_path = made ? made : "/nonexistent";
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     ~ScratchDir()
     {
         const std::string command = "rm -rf '" + m_path + "'";
-        if (0 != system(command.c_str())) {
+        if (m_made && 0 != system(command.c_str())) {
             ADD_FAILURE() << "could not remove " << m_path;
         }
     }
 
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    // A name in the folder; without a name, the folder with a trailing "/".
+    std::string path(const std::string& name = std::string()) const { return m_path + "/" + name; }
 
     // Writes the bytes to a file in the folder and gives its path.
     std::string write(const std::string& name, const std::string& bytes) const
@@ -60,6 +64,7 @@ public:
 
 private:
     std::string m_path;
+    bool m_made;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "util/stringmac.h"
 
 #include "support/http_server.h"
+#include "util/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -117,21 +118,15 @@ class FakeOpener {
 public:
     FakeOpener()
     {
-        char pattern[] = "/tmp/qorv_launch_test_XXXXXX";
-        m_folder = mkdtemp(pattern);
-        m_log = m_folder + "/calls";
-        const std::string script = m_folder + "/xdg-open";
+        m_log = m_folder.path("calls");
+        const std::string script = m_folder.path("xdg-open");
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << m_log << "'\n";
         chmod(script.c_str(), 0700);
         const char* path = getenv("PATH");
         m_oldPath = path ? path : "";
-        setenv("PATH", (m_folder + ":" + m_oldPath).c_str(), 1);
+        setenv("PATH", (m_folder.path() + ":" + m_oldPath).c_str(), 1);
     }
-    ~FakeOpener()
-    {
-        setenv("PATH", m_oldPath.c_str(), 1);
-        EXPECT_EQ(0, system(("rm -rf '" + m_folder + "'").c_str()));
-    }
+    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
     // What the fake recorded once lines lines are there (or after 10 s).
     std::string calls(size_t lines)
     {
@@ -150,7 +145,7 @@ public:
     }
 
 private:
-    std::string m_folder;
+    ScratchDir m_folder;
     std::string m_log;
     std::string m_oldPath;
 };
@@ -183,14 +178,12 @@ TEST(LaunchBrowserThreads, OnlyWebUrlsReachTheOpenerAsOneArgument)
 
 TEST(LaunchBrowserThreads, NoOpenerGivesFalse)
 {
-    char pattern[] = "/tmp/qorv_launch_test_XXXXXX";
-    const std::string empty = mkdtemp(pattern);
+    const ScratchDir empty;
     const char* path = getenv("PATH");
     const std::string oldPath = path ? path : "";
-    setenv("PATH", empty.c_str(), 1);
+    setenv("PATH", empty.path().c_str(), 1);
     EXPECT_FALSE(util::launch_browser("http://example.com/"));
     setenv("PATH", oldPath.c_str(), 1);
-    rmdir(empty.c_str());
 }
 
 }
