@@ -134,9 +134,7 @@ Raster* BufferedImage::getWritableTile(int tileX, int tileY)
     }
     m_writeLocks[tileY][tileX] = true;
     ++m_nLockedTiles;
-    for (std::size_t iListener = 0; iListener < m_tileListeners.m_listeners.size(); ++iListener) {
-        m_tileListeners.m_listeners[iListener]->tileUpdate(this, tileX, tileY, true);
-    }
+    m_tileListeners.notify(&TileListener::tileUpdate, this, tileX, tileY, true);
     return m_tiles[tileY][tileX];
 }
 
@@ -147,9 +145,7 @@ void BufferedImage::releaseWritableTile(int tileX, int tileY)
     UTIL_ASSERT(m_nLockedTiles > 0);
     m_writeLocks[tileY][tileX] = false;
     --m_nLockedTiles;
-    for (std::size_t iListener = 0; iListener < m_tileListeners.m_listeners.size(); ++iListener) {
-        m_tileListeners.m_listeners[iListener]->tileUpdate(this, tileX, tileY, false);
-    }
+    m_tileListeners.notify(&TileListener::tileUpdate, this, tileX, tileY, false);
 }
 
 bool BufferedImage::isTileWritable(int tileX, int tileY) const

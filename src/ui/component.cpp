@@ -409,15 +409,11 @@ void Component::setBounds(const Rectangle& bounds)
     m_bounds = bounds;
     if (moved) {
         ComponentEvent e(this, COMPONENT_EVENT_TYPE_MOVED);
-        for (std::size_t iListener = 0; iListener < m_componentListeners.m_listeners.size(); ++iListener) {
-            m_componentListeners.m_listeners[iListener]->componentMoved(e);
-        }
+        m_componentListeners.notify(&ComponentListener::componentMoved, e);
     }
     if (resized) {
         ComponentEvent e(this, COMPONENT_EVENT_TYPE_RESIZED);
-        for (std::size_t iListener = 0; iListener < m_componentListeners.m_listeners.size(); ++iListener) {
-            m_componentListeners.m_listeners[iListener]->componentResized(e);
-        }
+        m_componentListeners.notify(&ComponentListener::componentResized, e);
     }
     revalidate();
     repaint();
@@ -687,59 +683,42 @@ void Component::processKeyEvent(KeyEvent&)
 void Component::processMouseEvent(MouseEvent& e)
 {
     const unsigned int id = e.getId();
-    std::vector<MouseListener*>& listeners = m_mouseListeners.m_listeners;
+    void (MouseListener::*handler)(MouseEvent&) = 0;
     switch (id) {
     case MOUSE_EVENT_TYPE_CLICKED:
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseClicked(e);
-        }
+        handler = &MouseListener::mouseClicked;
         break;
     case MOUSE_EVENT_TYPE_ENTERED:
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseEntered(e);
-        }
+        handler = &MouseListener::mouseEntered;
         break;
     case MOUSE_EVENT_TYPE_EXITED:
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseExited(e);
-        }
+        handler = &MouseListener::mouseExited;
         break;
     case MOUSE_EVENT_TYPE_PRESSED:
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mousePressed(e);
-        }
+        handler = &MouseListener::mousePressed;
         break;
     default:
         UTIL_ASSERT(MOUSE_EVENT_TYPE_RELEASED == id);
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseReleased(e);
-        }
+        handler = &MouseListener::mouseReleased;
         break;
     }
+    m_mouseListeners.notify(handler, e);
 }
 
 void Component::processMouseMotionEvent(MouseEvent& e)
 {
     const unsigned int id = e.getId();
-    std::vector<MouseMotionListener*>& listeners = m_mouseMotionListeners.m_listeners;
     if (MOUSE_EVENT_TYPE_DRAGGED == id) {
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseDragged(e);
-        }
+        m_mouseMotionListeners.notify(&MouseMotionListener::mouseDragged, e);
     } else {
         UTIL_ASSERT(MOUSE_EVENT_TYPE_MOVED == id);
-        for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-            listeners[iListener]->mouseMoved(e);
-        }
+        m_mouseMotionListeners.notify(&MouseMotionListener::mouseMoved, e);
     }
 }
 
 void Component::processMouseWheelEvent(MouseWheelEvent& e)
 {
-    std::vector<MouseWheelListener*>& listeners = m_mouseWheelListeners.m_listeners;
-    for (std::size_t iListener = 0; iListener < listeners.size(); ++iListener) {
-        listeners[iListener]->mouseWheelMoved(e);
-    }
+    m_mouseWheelListeners.notify(&MouseWheelListener::mouseWheelMoved, e);
 }
 
 void Component::setParent(Container* parent, Component* child)

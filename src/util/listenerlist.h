@@ -48,6 +48,17 @@ public:
         UTIL_ASSERT(0);
     }
 
+    // Calls handler(arguments...) on every listener in that walk. The
+    // arguments are passed on as they are, never moved: every listener gets
+    // the same ones.
+    template <typename... Parameters, typename... Arguments>
+    void notify(void (T::*handler)(Parameters...), Arguments&&... arguments) const
+    {
+        for (std::size_t iListener = 0; iListener < m_listeners.size(); ++iListener) {
+            (m_listeners[iListener]->*handler)(arguments...);
+        }
+    }
+
     bool containsListener(const T* listener) const
     {
         for (const T* registered : m_listeners) {

@@ -147,12 +147,7 @@ struct Listener {
 
 struct Source {
     util::ListenerList<Listener> m_list;
-    void fire()
-    {
-        for (size_t i = 0; i < m_list.m_listeners.size(); ++i) {
-            m_list.m_listeners[i]->notify();
-        }
-    }
+    void fire() { m_list.notify(&Listener::notify); }
 };
 
 struct Recorder : Listener {
