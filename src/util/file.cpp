@@ -5,6 +5,7 @@
 
 #include "appdata/appdata.h"
 #include "bundle/bundle.h"
+#include "cf/CoreFoundation.h"
 #include "fontpath/fontpath.h"
 
 #include <cerrno>
@@ -20,55 +21,27 @@ namespace util {
 
 namespace {
 
+// Whether the platform takes the text as a string in the encoding: the
+// check it makes of every name and path handed to it.
+bool is_encoded(const char* text, CFStringEncoding encoding)
+{
+    CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, text, encoding);
+    if (!string) {
+        return false;
+    }
+    CFRelease(string);
+    return true;
+}
+
 bool is_ascii(const char* text)
 {
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p > 127) {
-            return false;
-        }
-    }
-    return true;
+    return is_encoded(text, kCFStringEncodingASCII);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_utf8(const char* text)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        const unsigned char c = *p;
-        int more;
-        unsigned int code;
-        unsigned int least;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        } else if (0xC0 == (c & 0xE0)) {
-            more = 1;
-            code = c & 0x1F;
-            least = 0x80;
-        } else if (0xE0 == (c & 0xF0)) {
-            more = 2;
-            code = c & 0x0F;
-            least = 0x800;
-        } else if (0xF0 == (c & 0xF8)) {
-            more = 3;
-            code = c & 0x07;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        ++p;
-        for (int i = 0; i < more; ++i, ++p) {
-            if (0x80 != (*p & 0xC0)) {
-                return false;
-            }
-            code = (code << 6) | (*p & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-    }
-    return true;
+    return is_encoded(text, kCFStringEncodingUTF8);
 }
 
 std::string without_trailing_slashes(const std::string& path)
