@@ -4,6 +4,18 @@
 
 const NSPasteboardType NSStringPboardType = "NSStringPboardType";
 
+namespace {
+
+// The index of the type among the declared ones, or the count when it is not
+// declared.
+std::size_t find_type(const std::vector<std::string>& types, NSPasteboardType type)
+{
+    const std::string wanted = type ? type : "";
+    return static_cast<std::size_t>(std::find(types.begin(), types.end(), wanted) - types.begin());
+}
+
+}
+
 NSPasteboard::NSPasteboard()
     : m_changeCount(0)
 {
@@ -27,11 +39,10 @@ long NSPasteboard::declareTypes(const std::vector<std::string>& types, void*)
 bool NSPasteboard::setString(const std::string& string, NSPasteboardType type)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    auto found = std::find(m_types.begin(), m_types.end(), std::string(type ? type : ""));
-    if (found == m_types.end()) {
+    const std::size_t index = find_type(m_types, type);
+    if (index == m_types.size()) {
         return false;
     }
-    const std::size_t index = static_cast<std::size_t>(found - m_types.begin());
     m_strings[index] = string;
     m_set[index] = true;
     return true;
@@ -40,12 +51,8 @@ bool NSPasteboard::setString(const std::string& string, NSPasteboardType type)
 bool NSPasteboard::stringForType(NSPasteboardType type, std::string* string) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    auto found = std::find(m_types.begin(), m_types.end(), std::string(type ? type : ""));
-    if (found == m_types.end()) {
-        return false;
-    }
-    const std::size_t index = static_cast<std::size_t>(found - m_types.begin());
-    if (!m_set[index]) {
+    const std::size_t index = find_type(m_types, type);
+    if (index == m_types.size() || !m_set[index]) {
         return false;
     }
     *string = m_strings[index];
