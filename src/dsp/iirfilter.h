@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,15 @@
 #define QORV_DSP_SCALAR_LOOP __attribute__((optimize("no-tree-slp-vectorize")))
 #else
 #define QORV_DSP_SCALAR_LOOP
+#endif
+
+// Double-precision sections use fused multiply-adds where the processor has
+// them, chosen when the program runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORV_DSP_FUSED_SECTIONS 1
+#define QORV_DSP_FUSED __attribute__((target("fma")))
+#else
+#define QORV_DSP_FUSED_SECTIONS 0
 #endif
 
 namespace dsp {
@@ -34,6 +44,23 @@ class CascadedIirFilter;
 // multiplied-out polynomial of a high order, or of poles crowded near z = 1,
 // loses its accuracy and even its stability in double precision, while the
 // sections keep the same response exactly where the polynomial would fail.
+#if QORV_DSP_FUSED_SECTIONS
+// Whether this processor has fused multiply-adds; found once when the
+// program starts, so that the audio thread only reads a flag.
+inline bool detect_fused_multiply_add()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+}
+
+inline const bool g_hasFusedMultiplyAdd = detect_fused_multiply_add();
+
+inline bool has_fused_multiply_add()
+{
+    return g_hasFusedMultiplyAdd;
+}
+#endif
+
 template <typename T, typename W = T>
 class IirFilter : public Filter<T> {
 public:
@@ -269,6 +296,32 @@ private:
         // the section count fixed at compile time the states stay in
         // registers. The arithmetic per section and sample is the same either
         // way, so the output is too.
+#if QORV_DSP_FUSED_SECTIONS
+        if (std::is_same<T, double>::value && std::is_same<W, double>::value && has_fused_multiply_add()) {
+            switch (m_nSections) {
+            case 1:
+                filterSectionsFused<1>(source, destination, nFrames, step);
+                return;
+            case 2:
+                filterSectionsFused<2>(source, destination, nFrames, step);
+                return;
+            case 3:
+                filterSectionsFused<3>(source, destination, nFrames, step);
+                return;
+            case 4:
+                filterSectionsFused<4>(source, destination, nFrames, step);
+                return;
+            case 5:
+                filterSectionsFused<5>(source, destination, nFrames, step);
+                return;
+            case 6:
+                filterSectionsFused<6>(source, destination, nFrames, step);
+                return;
+            default:
+                break;
+            }
+        }
+#endif
         switch (m_nSections) {
         case 1:
             filterSectionsPerSample<1>(source, destination, nFrames, step);
@@ -340,6 +393,43 @@ private:
             m_sections[s].s2 = s2[s];
         }
     }
+
+#if QORV_DSP_FUSED_SECTIONS
+    // The same recursion with fused multiply-adds, on processors that have
+    // them: fewer instructions per section, which is what bounds this loop,
+    // and one rounding where the plain form has two.
+    template <unsigned N>
+    QORV_DSP_FUSED QORV_DSP_SCALAR_LOOP void filterSectionsFused(const T* source, T* destination, unsigned nFrames,
+                                                                 size_t step)
+    {
+        double b0[N], b1[N], b2[N], a1[N], a2[N];
+        double s1[N], s2[N];
+        for (unsigned s = 0; s < N; ++s) {
+            b0[s] = m_sections[s].b0;
+            b1[s] = m_sections[s].b1;
+            b2[s] = m_sections[s].b2;
+            a1[s] = -m_sections[s].a1;
+            a2[s] = -m_sections[s].a2;
+            s1[s] = m_sections[s].s1;
+            s2[s] = m_sections[s].s2;
+        }
+        for (size_t i = 0; i < nFrames; ++i) {
+            double x = source[i * step];
+#pragma GCC unroll 8
+            for (unsigned s = 0; s < N; ++s) {
+                const double y = __builtin_fma(b0[s], x, s1[s]);
+                s1[s] = __builtin_fma(a1[s], y, __builtin_fma(b1[s], x, s2[s]));
+                s2[s] = __builtin_fma(b2[s], x, a2[s] * y);
+                x = y;
+            }
+            destination[i * step] = T(x);
+        }
+        for (unsigned s = 0; s < N; ++s) {
+            m_sections[s].s1 = T(s1[s]);
+            m_sections[s].s2 = T(s2[s]);
+        }
+    }
+#endif
 
     // Coefficients of the product of (1 - r z^-1) over the roots, ascending
     // powers of z^-1: the polynomial in s with the roots, reversed.
