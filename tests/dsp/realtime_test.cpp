@@ -1,4 +1,3 @@
-#include "allocationcounter.h"
 #include "dsp/cascadediirfilter.h"
 #include "dsp/chebyshevfilter.h"
 #include "dsp/firfilter.h"
@@ -8,20 +7,28 @@
 #include "dsp/kweightingfilter.h"
 #include "dsp/pinknoise.h"
 #include "reference.h"
+#include "support/realtimewatch.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using testsupport::RealTimeWatch;
+
 // Filtering is on the audio thread's path: once a filter is made, running and
 // resetting it must not allocate, whatever the block lengths.
 TEST(RealTime, FilterCoreAllocatesNothing)
 {
-    // The counter itself must see allocations, or the checks below prove nothing.
-    const long start = allocation_count();
-    int* volatile probe = new int(1);
-    delete probe;
-    ASSERT_EQ(start + 1, allocation_count());
+    // The watch itself must see allocations, or the checks below prove nothing.
+    {
+        static int* volatile sink;
+        RealTimeWatch watch;
+        // Through a volatile pointer, so that the compiler cannot drop the pair.
+        sink = new int(1);
+        delete sink;
+        watch.stop();
+        ASSERT_GE(watch.allocations(), 2);
+    }
 
     reference::Noise noise(1);
     const std::vector<double> longKernel = noise.vector(200);
@@ -40,7 +47,7 @@ TEST(RealTime, FilterCoreAllocatesNothing)
     dsp::Filter<double>* filters[] = {&iir, &fftFir, &shortFir, &gain, &cascade, &band, &kWeighting};
 
     std::vector<double> block = noise.vector(2 * 10000);
-    const long before = allocation_count();
+    RealTimeWatch watch;
     for (dsp::Filter<double>* f : filters) {
         for (unsigned n : {4096u, 1u, 11u, 12u, 4097u, 10000u, 0u}) {
             f->filter(block.data(), block.data(), n, 2, false);
@@ -49,7 +56,9 @@ TEST(RealTime, FilterCoreAllocatesNothing)
         f->reset();
     }
     fftFir.filter(block.data(), block.data(), 5000, 1, true);
-    EXPECT_EQ(before, allocation_count());
+    watch.stop();
+    EXPECT_EQ(0, watch.allocations());
+    EXPECT_EQ(0, watch.locks());
 }
 
 // The peak meter upsamples chunks of up to 4096 frames by 1 to 4 and the
@@ -61,7 +70,7 @@ TEST(RealTime, UpsamplingAndNoiseAllocateNothing)
     dsp::PinkNoise<double> noise(-20.0);
     std::vector<double> buffer(4 * 4096);
     std::vector<double> interleaved(2 * 4096);
-    const long before = allocation_count();
+    RealTimeWatch watch;
     for (unsigned rate = 1; rate <= 4; ++rate) {
         for (unsigned n : {4096u, 1u, 11u, 12u, 4095u, 0u}) {
             noise.render(buffer.data(), n, 1, false);
@@ -70,5 +79,7 @@ TEST(RealTime, UpsamplingAndNoiseAllocateNothing)
         filters[rate - 1].reset();
     }
     noise.render(interleaved.data(), 4096, 2, false);
-    EXPECT_EQ(before, allocation_count());
+    watch.stop();
+    EXPECT_EQ(0, watch.allocations());
+    EXPECT_EQ(0, watch.locks());
 }
