@@ -29,6 +29,19 @@ char* duplicate(const char* text)
     return copy;
 }
 
+// The nearest root pane from the component up, of either constness.
+template <typename RootPaneT, typename ComponentT>
+RootPaneT* find_root_pane(ComponentT* component)
+{
+    for (ComponentT* current = component; 0 != current; current = current->getParent()) {
+        RootPaneT* rootPane = dynamic_cast<RootPaneT*>(current);
+        if (0 != rootPane) {
+            return rootPane;
+        }
+    }
+    return 0;
+}
+
 }
 
 Component::Component(Container* parent)
@@ -227,24 +240,12 @@ Dimension Component::getPreferredSize() const
 
 const RootPane* Component::getRootPane() const
 {
-    for (const Component* current = this; 0 != current; current = current->getParent()) {
-        const RootPane* rootPane = dynamic_cast<const RootPane*>(current);
-        if (0 != rootPane) {
-            return rootPane;
-        }
-    }
-    return 0;
+    return find_root_pane<const RootPane>(this);
 }
 
 RootPane* Component::getRootPane()
 {
-    for (Component* current = this; 0 != current; current = current->getParent()) {
-        RootPane* rootPane = dynamic_cast<RootPane*>(current);
-        if (0 != rootPane) {
-            return rootPane;
-        }
-    }
-    return 0;
+    return find_root_pane<RootPane>(this);
 }
 
 Dimension Component::getSize() const
