@@ -20,59 +20,70 @@ struct Journal {
     void add(const std::string& entry) { entries.push_back(entry); }
 };
 
-// A leaf that logs layout, validation and destruction and exposes the
-// protected operations the tests drive.
-class ProbeComponent : public ui::Component {
+// What the probes below share: a name, a journal entry on destruction, and
+// counts of repaint and revalidate requests.
+template <typename Base>
+class Probe : public Base {
 public:
-    explicit ProbeComponent(const char* name = "probe", Journal* journal = 0)
-        : ui::Component(0)
+    Probe(const char* name, Journal* journal)
+        : Base(0)
         , m_journal(journal)
     {
-        setName(name);
+        this->setName(name);
     }
-    ~ProbeComponent() override { note("deleted"); }
+    ~Probe() override { note("deleted"); }
 
-    void layout() override { note("layout"); }
     void repaint() override
     {
         ++repaints;
-        ui::Component::repaint();
+        Base::repaint();
     }
     void revalidate() override
     {
         ++revalidates;
-        ui::Component::revalidate();
+        Base::revalidate();
     }
 
-    using ui::Component::disableEvents;
-    using ui::Component::enableEvents;
-    using ui::Component::processEvent;
+    using Base::processEvent;
 
     int repaints = 0;
     int revalidates = 0;
 
-private:
+protected:
     void note(const char* what)
     {
         if (0 != m_journal) {
-            m_journal->add(std::string(what) + " " + getName());
+            m_journal->add(std::string(what) + " " + this->getName());
         }
     }
 
+private:
     Journal* m_journal;
+};
+
+// A leaf that logs layout, validation and destruction and exposes the
+// protected operations the tests drive.
+class ProbeComponent : public Probe<ui::Component> {
+public:
+    explicit ProbeComponent(const char* name = "probe", Journal* journal = 0)
+        : Probe<ui::Component>(name, journal)
+    {
+    }
+
+    void layout() override { note("layout"); }
+
+    using ui::Component::disableEvents;
+    using ui::Component::enableEvents;
 };
 
 // A container that logs like ProbeComponent and can be made displayable by
 // handing it a graphics object, as a native panel with a view would be.
-class ProbeContainer : public ui::Container {
+class ProbeContainer : public Probe<ui::Container> {
 public:
     explicit ProbeContainer(const char* name = "container", Journal* journal = 0)
-        : ui::Container(0)
-        , m_journal(journal)
+        : Probe<ui::Container>(name, journal)
     {
-        setName(name);
     }
-    ~ProbeContainer() override { note("deleted"); }
 
     ui::Graphics* getGraphics() const override
     {
@@ -89,33 +100,10 @@ public:
         note("validate");
         ui::Container::validate();
     }
-    void repaint() override
-    {
-        ++repaints;
-        ui::Container::repaint();
-    }
-    void revalidate() override
-    {
-        ++revalidates;
-        ui::Container::revalidate();
-    }
 
     using ui::Container::paintChildren;
-    using ui::Container::processEvent;
 
     ui::Graphics* graphics = 0;
-    int repaints = 0;
-    int revalidates = 0;
-
-private:
-    void note(const char* what)
-    {
-        if (0 != m_journal) {
-            m_journal->add(std::string(what) + " " + getName());
-        }
-    }
-
-    Journal* m_journal;
 };
 
 // A native panel without a native view: the root that the repaint manager
