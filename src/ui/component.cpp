@@ -561,46 +561,42 @@ bool Component::contains(int x, int y) const
 
 KeyListener* Component::getKeyListener(unsigned int index) const
 {
-    UTIL_ASSERT(index < getKeyListenerCount());
-    return m_keyListeners.m_listeners[index];
+    return m_keyListeners.at(index);
 }
 
 unsigned int Component::getKeyListenerCount() const
 {
-    return static_cast<unsigned int>(m_keyListeners.m_listeners.size());
+    return m_keyListeners.count();
 }
 
 MouseListener* Component::getMouseListener(unsigned int index) const
 {
-    UTIL_ASSERT(index < getMouseListenerCount());
-    return m_mouseListeners.m_listeners[index];
+    return m_mouseListeners.at(index);
 }
 
 unsigned int Component::getMouseListenerCount() const
 {
-    return static_cast<unsigned int>(m_mouseListeners.m_listeners.size());
+    return m_mouseListeners.count();
 }
 
 MouseMotionListener* Component::getMouseMotionListener(unsigned int index) const
 {
-    UTIL_ASSERT(index < getMouseMotionListenerCount());
-    return m_mouseMotionListeners.m_listeners[index];
+    return m_mouseMotionListeners.at(index);
 }
 
 unsigned int Component::getMouseMotionListenerCount() const
 {
-    return static_cast<unsigned int>(m_mouseMotionListeners.m_listeners.size());
+    return m_mouseMotionListeners.count();
 }
 
 MouseWheelListener* Component::getMouseWheelListener(unsigned int index) const
 {
-    UTIL_ASSERT(index < getMouseWheelListenerCount());
-    return m_mouseWheelListeners.m_listeners[index];
+    return m_mouseWheelListeners.at(index);
 }
 
 unsigned int Component::getMouseWheelListenerCount() const
 {
-    return static_cast<unsigned int>(m_mouseWheelListeners.m_listeners.size());
+    return m_mouseWheelListeners.count();
 }
 
 ComponentUi* Component::getUi() const

@@ -1,7 +1,5 @@
 #include "ui/image.h"
 
-#include "util/assert.h"
-
 namespace ui {
 
 void Image::addImageListener(ImageListener* listener)
@@ -21,13 +19,12 @@ bool Image::isImageListener(const ImageListener* listener) const
 
 unsigned int Image::getImageListenerCount() const
 {
-    return static_cast<unsigned int>(m_imageListeners.m_listeners.size());
+    return m_imageListeners.count();
 }
 
 ImageListener* Image::getImageListener(unsigned int index) const
 {
-    UTIL_ASSERT(index < getImageListenerCount());
-    return m_imageListeners.m_listeners[index];
+    return m_imageListeners.at(index);
 }
 
 }

@@ -9,9 +9,10 @@
 namespace util {
 
 // Registry of listener pointers with a registration count per listener.
-// Listeners are neither owned nor reference counted. Event sources walk
-// m_listeners by index, re-reading its size at every step, so that a listener
-// may unregister itself while it is being told.
+// Listeners are neither owned nor reference counted. Event sources walk it by
+// index, re-reading count() at every step, so that a listener may unregister
+// itself while it is being told. An event source's registry of one listener
+// kind is one line per operation over this: add, remove, count, at.
 template <typename T>
 class ListenerList {
 public:
@@ -57,6 +58,16 @@ public:
         for (std::size_t iListener = 0; iListener < m_listeners.size(); ++iListener) {
             (m_listeners[iListener]->*handler)(arguments...);
         }
+    }
+
+    // The number of distinct listeners: one registered twice counts once.
+    unsigned int count() const { return static_cast<unsigned int>(m_listeners.size()); }
+
+    // The listener at an index below count(), in registration order.
+    T* at(unsigned int index) const
+    {
+        UTIL_ASSERT(index < count());
+        return m_listeners[index];
     }
 
     bool containsListener(const T* listener) const

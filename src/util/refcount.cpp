@@ -12,9 +12,9 @@ RefCount::~RefCount()
     UTIL_ASSERT(0 == m_count);
     // Bounded by the number taken now: listeners must not (un)register with
     // a dying object, and each is told once whatever its registration count.
-    const std::size_t n = m_referenceListeners.m_listeners.size();
-    for (std::size_t iListener = 0; iListener < n; ++iListener) {
-        m_referenceListeners.m_listeners[iListener]->removeReferences(this);
+    const unsigned int n = m_referenceListeners.count();
+    for (unsigned int iListener = 0; iListener < n; ++iListener) {
+        m_referenceListeners.at(iListener)->removeReferences(this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "componenttesting.h"
 #include "recordinggraphics.h"
+#include "support/listenerregistry.h"
 
 #include "ui/component.h"
 #include "ui/componentui.h"
@@ -11,6 +12,7 @@
 #include "ui/listeners.h"
 #include "ui/repaintmanager.h"
 #include "ui/rootpane.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -812,6 +814,37 @@ TEST(Component, SingletonsComeAndGoWithTheCountedStart)
     util::release(c);
 }
 
+struct MakeComponent {
+    static util::Ref<ui::Component> make() { return util::adopt(new ui::Component(0)); }
+};
+
+// Each move is a real change, so every component listener hears one event.
+struct MoveComponent {
+    static void fire(ui::Component& component) { component.setLocation(component.getX() + 1, 0); }
+};
+
+using ComponentRegistries = ::testing::Types<
+    qorvtest::NotifyingRegistry<MakeComponent, &ui::Component::addComponentListener,
+                                &ui::Component::removeComponentListener, MoveComponent>,
+    qorvtest::IndexedRegistry<MakeComponent, &ui::Component::addKeyListener, &ui::Component::removeKeyListener,
+                              &ui::Component::getKeyListenerCount, &ui::Component::getKeyListener>,
+    qorvtest::IndexedRegistry<MakeComponent, &ui::Component::addMouseListener, &ui::Component::removeMouseListener,
+                              &ui::Component::getMouseListenerCount, &ui::Component::getMouseListener>,
+    qorvtest::IndexedRegistry<MakeComponent, &ui::Component::addMouseMotionListener,
+                              &ui::Component::removeMouseMotionListener, &ui::Component::getMouseMotionListenerCount,
+                              &ui::Component::getMouseMotionListener>,
+    qorvtest::IndexedRegistry<MakeComponent, &ui::Component::addMouseWheelListener,
+                              &ui::Component::removeMouseWheelListener, &ui::Component::getMouseWheelListenerCount,
+                              &ui::Component::getMouseWheelListener>>;
+
+}
+
+namespace qorvtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(Component, ListenerRegistry, ComponentRegistries);
+}
+
+namespace {
+
 using ComponentDeathTest = ::testing::Test;
 
 TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
@@ -825,7 +858,7 @@ TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
     EXPECT_DEATH(c->addMouseListener(0), "0 != listener");
     EventLog log;
     EXPECT_DEATH(c->removeMouseListener(&log), "Assertion failed");
-    EXPECT_DEATH(c->getMouseListener(0), "index < getMouseListenerCount");
+    EXPECT_DEATH(c->getMouseListener(0), "index < count\\(\\)");
     ui::MouseEvent wheelIdWithoutWheelClass(c, ui::MOUSE_EVENT_TYPE_WHEEL, 0.0, 0, 0, 0, 1, false);
     EXPECT_DEATH(c->processEvent(wheelIdWithoutWheelClass), "MOUSE_EVENT_TYPE_MOVED == id");
     util::release(c);

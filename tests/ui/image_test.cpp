@@ -8,6 +8,8 @@
 #include "ui/raster.h"
 
 #include "owned.h"
+#include "support/listenerregistry.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -340,4 +342,23 @@ TEST(Image, ListenersAreCounted)
     EXPECT_EQ(0u, image->getImageListenerCount());
 }
 
+struct MakeImage {
+    static util::Ref<ui::BufferedImage> make() { return util::adopt(new ui::BufferedImage(1, 1)); }
+};
+
+// Storing a pixel takes its tile for writing and gives it back: two events.
+struct StorePixel {
+    static void fire(ui::BufferedImage& image) { image.setPixel(0, 0, 0u); }
+};
+
+using ImageRegistries = ::testing::Types<
+    qorvtest::IndexedRegistry<MakeImage, &ui::Image::addImageListener, &ui::Image::removeImageListener,
+                              &ui::Image::getImageListenerCount, &ui::Image::getImageListener>,
+    qorvtest::NotifyingRegistry<MakeImage, &ui::BufferedImage::addTileListener,
+                                &ui::BufferedImage::removeTileListener, StorePixel>>;
+
+}
+
+namespace qorvtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(BufferedImage, ListenerRegistry, ImageRegistries);
 }

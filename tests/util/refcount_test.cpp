@@ -204,6 +204,26 @@ TEST(ListenerList, RemovingFromTheMiddleKeepsOrderAndSelfRemovalSkipsTheNext)
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), log);
 }
 
+TEST(ListenerList, CountAndIndexSeeEachListenerOnceInRegistrationOrder)
+{
+    std::vector<std::string> log;
+    util::ListenerList<Listener> list;
+    Recorder a("a", &log), b("b", &log), c("c", &log);
+    EXPECT_EQ(0u, list.count());
+    list.addListener(&b);
+    list.addListener(&a);
+    list.addListener(&b);
+    list.addListener(&c);
+    ASSERT_EQ(3u, list.count());
+    EXPECT_EQ(&b, list.at(0));
+    EXPECT_EQ(&a, list.at(1));
+    EXPECT_EQ(&c, list.at(2));
+    list.removeListener(&a);
+    ASSERT_EQ(2u, list.count());
+    EXPECT_EQ(&c, list.at(1));
+    EXPECT_DEATH(list.at(2), "Assertion failed: \\(index < count\\(\\)\\), function at");
+}
+
 TEST(Vector, AppendIndexResize)
 {
     util::Vector<int> v;
