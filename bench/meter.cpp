@@ -10,6 +10,8 @@
 // Prints Google Benchmark's table, then frames per second and the ratios.
 #include "au/AudioUnit.h"
 #include "au/CAStreamBasicDescription.h"
+#include "hwk/auconstants.h"
+#include "zntl/zintelconstants.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
@@ -34,10 +36,11 @@ const unsigned BLOCK = 512;
 // Readings are polled every this many frames (10 Hz).
 const unsigned POLL = 4800;
 
-const AudioUnitPropertyID PROPERTY_BASE = 64400;
 // Loudness, clip, hold and peak of channels 0 and 1.
-const unsigned READINGS[] = {2, 3, 4, 5, 6, 8, 9, 10};
-const AudioUnitParameterID PARAMETER_UPSAMPLE_RATE = 2;
+const unsigned READINGS[] = {zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT,  zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT,
+                             zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT, zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT,
+                             zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT, zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT,
+                             zntl::ZINTEL_PROPERTY_PEAK_LEFT,      zntl::ZINTEL_PROPERTY_PEAK_RIGHT};
 
 const char METER_1[] = "meter/factor_1";
 const char METER_4[] = "meter/factor_4";
@@ -88,9 +91,9 @@ ComponentRoutine entry()
             fprintf(stderr, "bench_meter: cannot load %s: %s\n", QORV_PLUGIN_PATH, dlerror());
             exit(1);
         }
-        routine = reinterpret_cast<ComponentRoutine>(dlsym(library, "ZintelDemoAuEntry"));
+        routine = reinterpret_cast<ComponentRoutine>(dlsym(library, zntl::ZINTEL_ENTRY_NAME));
         if (!routine) {
-            fprintf(stderr, "bench_meter: no ZintelDemoAuEntry in %s\n", QORV_PLUGIN_PATH);
+            fprintf(stderr, "bench_meter: no %s in %s\n", zntl::ZINTEL_ENTRY_NAME, QORV_PLUGIN_PATH);
             exit(1);
         }
     }
@@ -107,7 +110,8 @@ void check(OSStatus status, const char* what)
 
 AudioUnit openInstance(unsigned channels, unsigned maxFrames)
 {
-    const ComponentDescription description = {kAudioUnitType_Effect, 0x515A4C56, 0x514F7276, 0, 0};
+    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER,
+                                              0, 0};
     AudioUnit unit = nullptr;
     check(OpenComponentWithEntry(entry(), &description, &unit), "open");
     const CAStreamBasicDescription format(RATE, channels);
@@ -148,7 +152,7 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
     check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &callback,
                                sizeof callback),
           "render callback");
-    check(AudioUnitSetParameter(unit, PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
+    check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
                                 static_cast<AudioUnitParameterValue>(factor - 1), 0),
           "upsample rate");
     check(AudioUnitInitialize(unit), "initialise");
@@ -172,7 +176,7 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
                 for (unsigned property : READINGS) {
                     double value = 0.0;
                     UInt32 size = sizeof value;
-                    AudioUnitGetProperty(unit, PROPERTY_BASE + property, kAudioUnitScope_Global, 0, &value, &size);
+                    AudioUnitGetProperty(unit, hwk::AU_PROPERTY_BASE + property, kAudioUnitScope_Global, 0, &value, &size);
                     sum += value;
                 }
             }

@@ -3,6 +3,7 @@
 
 #include "util/iffreader.h"
 
+#include "cf/CFBase.h"
 #include "memfile.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ int on_chunk(unsigned int id, const unsigned char* data, unsigned int nBytes, vo
         return util::IffReader::Action_Success;
     }
     ++walk->nChunks;
-    if (id == 0x46414C53) { // 'FALS'
+    if (id == platform::four_char_code("FALS")) {
         return util::IffReader::Action_Fail;
     }
     return walk->nChunks % 2 ? util::IffReader::Action_GetChunkData

@@ -132,7 +132,7 @@ typedef UInt32 AudioFormatID;
 typedef UInt32 AudioFormatFlags;
 
 enum {
-    kAudioFormatLinearPCM = 0x6C70636D // 'lpcm'
+    kAudioFormatLinearPCM = platform::four_char_code("lpcm")
 };
 
 enum {
@@ -216,8 +216,8 @@ struct ComponentDescription {
 };
 
 enum {
-    kAudioUnitType_Effect = 0x61756678,            // 'aufx'
-    kAudioUnitCarbonViewComponentType = 0x61757677 // 'auvw'
+    kAudioUnitType_Effect = platform::four_char_code("aufx"),
+    kAudioUnitCarbonViewComponentType = platform::four_char_code("auvw")
 };
 
 // Component manager ------------------------------------------------------------

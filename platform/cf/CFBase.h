@@ -23,6 +23,22 @@ typedef SInt32 OSStatus;
 typedef UInt32 FourCharCode;
 typedef FourCharCode OSType;
 
+namespace platform {
+
+// A four-character code from its four characters, the first in the high byte
+// (what the original platform's multi-character literal 'aufx' means):
+//     four_char_code("aufx") == 0x61756678
+// Every code in the system is written this way, never as its number.
+constexpr FourCharCode four_char_code(const char (&code)[5])
+{
+    return (FourCharCode(static_cast<unsigned char>(code[0])) << 24)
+           | (FourCharCode(static_cast<unsigned char>(code[1])) << 16)
+           | (FourCharCode(static_cast<unsigned char>(code[2])) << 8)
+           | FourCharCode(static_cast<unsigned char>(code[3]));
+}
+
+}
+
 enum {
     noErr = 0,
     fnfErr = -43,     // file (or bundle) not found

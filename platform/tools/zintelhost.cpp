@@ -10,6 +10,8 @@
 // usage error, 1 for everything else.
 #include "au/AudioUnit.h"
 #include "au/CAStreamBasicDescription.h"
+#include "hwk/auconstants.h"
+#include "zntl/zintelconstants.h"
 
 #include <sndfile.h>
 
@@ -34,23 +36,18 @@
 namespace {
 
 const char PROGRAM[] = "zintel-host";
-const char ENTRY_NAME[] = "ZintelDemoAuEntry";
 
-// What the plug-in publishes (Audio Unit property 64400 + index, global
-// scope): one double in dB per reading, for channels 0 and 1 only.
-const AudioUnitPropertyID PROPERTY_BASE = 64400;
-const unsigned PROPERTY_LOUDNESS[2] = {2, 3};
-const unsigned PROPERTY_PEAK_CLIP[2] = {4, 5};
-const unsigned PROPERTY_PEAK_HOLD[2] = {6, 8};
-const unsigned PROPERTY_PEAK[2] = {9, 10};
+// What the plug-in publishes (Audio Unit property hwk::AU_PROPERTY_BASE +
+// index, global scope): one double in dB per reading, for channels 0 and 1
+// only.
+const unsigned PROPERTY_LOUDNESS[2] = {zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT, zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT};
+const unsigned PROPERTY_PEAK_CLIP[2] = {zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT, zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT};
+const unsigned PROPERTY_PEAK_HOLD[2] = {zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT, zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT};
+const unsigned PROPERTY_PEAK[2] = {zntl::ZINTEL_PROPERTY_PEAK_LEFT, zntl::ZINTEL_PROPERTY_PEAK_RIGHT};
 const unsigned PUBLISHED_CHANNELS = 2;
 
-// The plug-in's parameters the host sets.
-const AudioUnitParameterID PARAMETER_PEAK_HOLD = 1;
-const AudioUnitParameterID PARAMETER_UPSAMPLE_RATE = 2;
-
 // The most channels the plug-in meters.
-const unsigned MAX_CHANNELS = 6;
+const unsigned MAX_CHANNELS = zntl::ZINTEL_MAX_CHANNEL_COUNT;
 const unsigned MAX_BLOCK = 65536;
 const double MAX_DURATION = 24.0 * 3600.0;
 // Generated rates the host accepts; the plug-in decides what it supports.
@@ -366,9 +363,9 @@ public:
     ComponentRoutine entry() const
     {
         dlerror();
-        void* symbol = dlsym(m_handle, ENTRY_NAME);
+        void* symbol = dlsym(m_handle, zntl::ZINTEL_ENTRY_NAME);
         if (!symbol) {
-            fail(1, "%s: the plug-in library has no entry function %s", PROGRAM, ENTRY_NAME);
+            fail(1, "%s: the plug-in library has no entry function %s", PROGRAM, zntl::ZINTEL_ENTRY_NAME);
         }
         return reinterpret_cast<ComponentRoutine>(symbol);
     }
@@ -384,8 +381,8 @@ public:
         : m_unit(nullptr)
         , m_initialized(false)
     {
-        const ComponentDescription description = {kAudioUnitType_Effect, 0x515A4C56 /* 'QZLV' */,
-                                                  0x514F7276 /* 'QOrv' */, 0, 0};
+        const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
+                                                  zntl::ZINTEL_MANUFACTURER, 0, 0};
         check(OpenComponentWithEntry(entry, &description, &m_unit), "open the plug-in");
     }
     Instance(const Instance&) = delete;
@@ -464,7 +461,7 @@ double readProperty(AudioUnit unit, unsigned index)
 {
     double value = 0.0;
     UInt32 size = sizeof value;
-    Instance::check(AudioUnitGetProperty(unit, PROPERTY_BASE + index, kAudioUnitScope_Global, 0, &value, &size),
+    Instance::check(AudioUnitGetProperty(unit, hwk::AU_PROPERTY_BASE + index, kAudioUnitScope_Global, 0, &value, &size),
                     "read a reading of the plug-in");
     if (size != sizeof value) {
         fail(1, "%s: the plug-in published a reading of %u bytes, not %zu", PROGRAM, static_cast<unsigned>(size),
@@ -588,10 +585,10 @@ int run(const Options& options)
     Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
                                          &callback, sizeof callback),
                     "connect the input");
-    Instance::check(AudioUnitSetParameter(unit, PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
+    Instance::check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
                                           static_cast<AudioUnitParameterValue>(options.upsample - 1), 0),
                     "set the upsample rate");
-    Instance::check(AudioUnitSetParameter(unit, PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0,
+    Instance::check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0,
                                           options.peakHold ? 1.0f : 0.0f, 0),
                     "set the peak hold");
     {

@@ -2,6 +2,7 @@
 #define HWK_AUPLUGIN_H
 
 #include "au/AUEffectBase.h"
+#include "hwk/auconstants.h"
 #include "hwk/auparameterlist.h"
 #include "hwk/plugin.h"
 #include "util/assert.h"
@@ -23,14 +24,12 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 // getParameterCount, getPropertyCount, getVersion, and getMinSampleRate and
 // getMaxSampleRate, the rates its kernels can be made for.
 //
-// Plug-in property n is Audio Unit property kPropertyBase + n in the global
-// scope. Parameter values live in the base's global element; the plug-in
-// reads them through an AuParameterList on every render call.
+// Plug-in property n is Audio Unit property AU_PROPERTY_BASE + n in the
+// global scope. Parameter values live in the base's global element; the
+// plug-in reads them through an AuParameterList on every render call.
 template <class T>
 class AuPlugin : public AUEffectBase {
 public:
-    enum { kPropertyBase = 64400 };
-
     explicit AuPlugin(ComponentInstance instance, unsigned maxFrames = 4096)
         : AUEffectBase(instance, true)
         , m_plugin(0)
@@ -116,7 +115,7 @@ public:
             }
             if (isCustomProperty(id)) {
                 PropertyInfo info;
-                m_plugin->getPropertyInfo(id - kPropertyBase, &info);
+                m_plugin->getPropertyInfo(id - AU_PROPERTY_BASE, &info);
                 outDataSize = info.nBytes;
                 outWritable = true;
                 return noErr;
@@ -139,7 +138,7 @@ public:
                 if (!outData) {
                     return kAudioUnitErr_InvalidPropertyValue;
                 }
-                m_plugin->getProperty(id - kPropertyBase, outData);
+                m_plugin->getProperty(id - AU_PROPERTY_BASE, outData);
                 return noErr;
             }
         }
@@ -156,11 +155,11 @@ public:
             // The plug-in takes its size for granted: a value of another
             // size is the host's mistake, not a contract of ours.
             PropertyInfo info;
-            m_plugin->getPropertyInfo(id - kPropertyBase, &info);
+            m_plugin->getPropertyInfo(id - AU_PROPERTY_BASE, &info);
             if (!inData || inDataSize != info.nBytes) {
                 return kAudioUnitErr_InvalidPropertyValue;
             }
-            if (!m_plugin->setProperty(id - kPropertyBase, inData, inDataSize)) {
+            if (!m_plugin->setProperty(id - AU_PROPERTY_BASE, inData, inDataSize)) {
                 return kAudioUnitErr_InvalidPropertyValue;
             }
             return noErr;
@@ -284,7 +283,7 @@ public:
         *data = dictionary;
         CFDataRef cfPluginData = CFDataCreate(kCFAllocatorDefault, static_cast<const UInt8*>(pluginData), nBytes);
         UTIL_ASSERT(0 != cfPluginData);
-        CFDictionarySetValue(dictionary, CFSTR("com.quorvane.hwk.data"), cfPluginData);
+        CFDictionarySetValue(dictionary, CFSTR(HWK_AU_STATE_KEY), cfPluginData);
         CFRelease(cfPluginData);
         free(pluginData);
         return noErr;
@@ -297,7 +296,7 @@ public:
         if (!data || CFGetTypeID(data) != CFDictionaryGetTypeID()) {
             return kAudioUnitErr_InvalidPropertyValue;
         }
-        CFTypeRef block = CFDictionaryGetValue(static_cast<CFDictionaryRef>(data), CFSTR("com.quorvane.hwk.data"));
+        CFTypeRef block = CFDictionaryGetValue(static_cast<CFDictionaryRef>(data), CFSTR(HWK_AU_STATE_KEY));
         CFIndex length = 0;
         if (block) {
             if (CFGetTypeID(block) != CFDataGetTypeID()) {
@@ -403,7 +402,7 @@ private:
 
     bool isCustomProperty(AudioUnitPropertyID id) const
     {
-        return id >= kPropertyBase && id - kPropertyBase < T::getPropertyCount();
+        return id >= AU_PROPERTY_BASE && id - AU_PROPERTY_BASE < T::getPropertyCount();
     }
 
     static bool isUsable(const AudioBuffer& buffer, unsigned long long bytes)

@@ -1,5 +1,6 @@
 #include "util/iffreader.h"
 
+#include "cf/CFBase.h"
 #include "util/autofree.h"
 #include "util/filereader.h"
 
@@ -11,8 +12,8 @@ namespace util {
 
 namespace {
 
-const unsigned int FORM_ID = 0x464F524D;
-const unsigned int LWO2_TYPE = 0x4C574F32;
+const unsigned int FORM_ID = platform::four_char_code("FORM");
+const unsigned int LWO2_TYPE = platform::four_char_code("LWO2");
 
 // The bytes between the reader's position and the end of its file, or -1.
 long bytes_left(const FileReader& reader, long fileSize)

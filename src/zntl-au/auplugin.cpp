@@ -8,18 +8,9 @@
 
 namespace {
 
-const char BUNDLE_IDENTIFIER[] = "com.quorvane.audiounit.zinteldemo";
-
 // Loading the library registers its bundle, so that the plug-in finds the
 // folder that holds it (and the data folder beside it).
-platform::BundleRegistrar s_bundle(BUNDLE_IDENTIFIER);
-
-// A four-character code with its first character in the high byte.
-constexpr OSType four_char_code(const char (&code)[5])
-{
-    return (OSType(static_cast<unsigned char>(code[0])) << 24) | (OSType(static_cast<unsigned char>(code[1])) << 16)
-           | (OSType(static_cast<unsigned char>(code[2])) << 8) | OSType(static_cast<unsigned char>(code[3]));
-}
+platform::BundleRegistrar s_bundle(ZINTEL_BUNDLE_IDENTIFIER);
 
 }
 
@@ -31,8 +22,8 @@ AuPlugin::AuPlugin(double sampleRate)
 bool AuPlugin::getCarbonViewInfo(hwk::CarbonViewInfo* info) const
 {
     if (info) {
-        info->subtype = four_char_code("qzlv");
-        info->manufacturer = four_char_code("QOrv");
+        info->subtype = zntl::ZINTEL_VIEW_SUBTYPE;
+        info->manufacturer = zntl::ZINTEL_MANUFACTURER;
     }
     return true;
 }
@@ -40,7 +31,7 @@ bool AuPlugin::getCarbonViewInfo(hwk::CarbonViewInfo* info) const
 bool AuPlugin::getCocoaViewInfo(hwk::CocoaViewInfo* info) const
 {
     if (info) {
-        info->bundleIdentifier = CFSTR("com.quorvane.audiounit.zinteldemo");
+        info->bundleIdentifier = CFSTR(ZINTEL_BUNDLE_IDENTIFIER);
         info->factoryClassName = CFSTR("ZintelDemoAuCocoaViewFactory");
     }
     return true;
@@ -48,7 +39,7 @@ bool AuPlugin::getCocoaViewInfo(hwk::CocoaViewInfo* info) const
 
 const char* AuPlugin::getModuleName() const
 {
-    return BUNDLE_IDENTIFIER;
+    return ZINTEL_BUNDLE_IDENTIFIER;
 }
 
 ZNTL_EXPORT OSStatus ZintelDemoAuEntry(ComponentParameters* parameters, hwk::AuPlugin<AuPlugin>* instance)

@@ -53,9 +53,9 @@ ZintelPlugin::ZintelPlugin(double sampleRate)
 hwk::Version ZintelPlugin::getVersion()
 {
     hwk::Version version;
-    version.major = 1;
-    version.minor = 4;
-    version.build = 3;
+    version.major = ZINTEL_VERSION_MAJOR;
+    version.minor = ZINTEL_VERSION_MINOR;
+    version.build = ZINTEL_VERSION_BUILD;
     return version;
 }
 

@@ -3,30 +3,9 @@
 
 #include "hwk/plugin.h"
 #include "zntl/meterenums.h"
+#include "zntl/zintelconstants.h"
 
 namespace zntl {
-
-enum ZintelParameter {
-    ZINTEL_PARAMETER_MINIMIZE = 0,
-    ZINTEL_PARAMETER_PEAK_HOLD = 1,
-    ZINTEL_PARAMETER_UPSAMPLE_RATE = 2,
-    ZINTEL_PARAMETER__count = 3
-};
-
-// Numbered from 1: index 0 carries nothing.
-enum ZintelProperty {
-    ZINTEL_PROPERTY_RESET_CLIP = 1,
-    ZINTEL_PROPERTY_LOUDNESS_LEFT = 2,
-    ZINTEL_PROPERTY_LOUDNESS_RIGHT = 3,
-    ZINTEL_PROPERTY_PEAK_CLIP_LEFT = 4,
-    ZINTEL_PROPERTY_PEAK_CLIP_RIGHT = 5,
-    ZINTEL_PROPERTY_PEAK_HOLD_LEFT = 6,
-    ZINTEL_PROPERTY_RESET_PEAK_HOLD = 7,
-    ZINTEL_PROPERTY_PEAK_HOLD_RIGHT = 8,
-    ZINTEL_PROPERTY_PEAK_LEFT = 9,
-    ZINTEL_PROPERTY_PEAK_RIGHT = 10,
-    ZINTEL_PROPERTY__count = 11
-};
 
 // The meter plug-in: names the meter, declares its parameters and properties,
 // turns parameter values into kernel settings before every block and answers
@@ -35,11 +14,11 @@ class ZintelPlugin : public hwk::Plugin {
 public:
     explicit ZintelPlugin(double sampleRate);
 
-    static const char* getName() { return "Zintel Demo"; }
+    static const char* getName() { return ZINTEL_NAME; }
     static const char* getVendor() { return "Quorvane"; }
     static hwk::Version getVersion();
-    static unsigned int getUniqueId() { return ('Q' << 24) | ('Z' << 16) | ('L' << 8) | 'V'; }
-    static unsigned int getMaxChannelCount() { return 6; }
+    static unsigned int getUniqueId() { return ZINTEL_UNIQUE_ID; }
+    static unsigned int getMaxChannelCount() { return ZINTEL_MAX_CHANNEL_COUNT; }
     // Every kernel keeps 3 s of samples for its slow loudness window, and its
     // band filters need a usable band below half the rate.
     static double getMinSampleRate() { return 8000.0; }

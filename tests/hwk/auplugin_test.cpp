@@ -14,7 +14,7 @@ using namespace hwktest;
 namespace {
 
 const AudioUnitRenderActionFlags SILENT = kAudioUnitRenderAction_OutputIsSilent;
-const UInt32 PROPERTY_BASE = 64400;
+using hwk::AU_PROPERTY_BASE;
 
 class AuPluginTest : public ::testing::Test {
 protected:
@@ -312,31 +312,33 @@ TEST_F(AuPluginTest, HostParameterValuesAreClampedIntoRange)
 
 TEST_F(AuPluginTest, CustomPropertiesMapToTheGlobalRangeFrom64400)
 {
+    // Hosts and saved views know the readings by these ids.
+    EXPECT_EQ(64400u, AU_PROPERTY_BASE);
     TestHost host;
     UInt32 size = 0;
     Boolean writable = false;
-    ASSERT_EQ(noErr, AudioUnitGetPropertyInfo(host.unit(), PROPERTY_BASE + TEST_PROPERTY_LEFT, kAudioUnitScope_Global,
-                                              0, &size, &writable));
+    ASSERT_EQ(noErr, AudioUnitGetPropertyInfo(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_LEFT,
+                                              kAudioUnitScope_Global, 0, &size, &writable));
     EXPECT_EQ(8u, size);
     EXPECT_TRUE(writable);
-    ASSERT_EQ(noErr, AudioUnitGetPropertyInfo(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET,
+    ASSERT_EQ(noErr, AudioUnitGetPropertyInfo(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RESET,
                                               kAudioUnitScope_Global, 0, &size, &writable));
     EXPECT_EQ(4u, size);
     double reading = 0;
     size = sizeof reading;
-    EXPECT_EQ(kAudioUnitErr_Uninitialized, AudioUnitGetProperty(host.unit(), PROPERTY_BASE, kAudioUnitScope_Global, 0,
-                                                                &reading, &size));
+    EXPECT_EQ(kAudioUnitErr_Uninitialized,
+              AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE, kAudioUnitScope_Global, 0, &reading, &size));
     unsigned channel = 0;
     EXPECT_EQ(kAudioUnitErr_Uninitialized,
-              AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0,
+              AudioUnitSetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0,
                                    &channel, sizeof channel));
     // Ids beside the range and other scopes go to the base.
-    for (UInt32 id : {PROPERTY_BASE - 1, PROPERTY_BASE + TEST_PROPERTY__count}) {
+    for (UInt32 id : {AU_PROPERTY_BASE - 1, AU_PROPERTY_BASE + TEST_PROPERTY__count}) {
         EXPECT_EQ(kAudioUnitErr_InvalidProperty,
                   AudioUnitGetPropertyInfo(host.unit(), id, kAudioUnitScope_Global, 0, &size, &writable));
     }
     EXPECT_EQ(kAudioUnitErr_InvalidProperty,
-              AudioUnitGetPropertyInfo(host.unit(), PROPERTY_BASE, kAudioUnitScope_Input, 0, &size, &writable));
+              AudioUnitGetPropertyInfo(host.unit(), AU_PROPERTY_BASE, kAudioUnitScope_Input, 0, &size, &writable));
 
     ASSERT_EQ(noErr, host.setFormat(2, 2));
     ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
@@ -344,18 +346,18 @@ TEST_F(AuPluginTest, CustomPropertiesMapToTheGlobalRangeFrom64400)
     host.prepareOutput(2, 16);
     ASSERT_EQ(noErr, host.render(16));
     size = sizeof reading;
-    ASSERT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT, kAudioUnitScope_Global, 0,
-                                          &reading, &size));
+    ASSERT_EQ(noErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RIGHT, kAudioUnitScope_Global,
+                                          0, &reading, &size));
     EXPECT_EQ(8u, size);
     EXPECT_EQ(static_cast<double>(2.0f * 0.01f * 15.0f), reading);
 
     channel = 1;
-    EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0,
-                                          &channel, sizeof channel));
+    EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global,
+                                          0, &channel, sizeof channel));
     EXPECT_EQ(1, host.plugin()->kernel(1)->m_resetRequests.load());
     channel = 0;
     EXPECT_EQ(kAudioUnitErr_InvalidPropertyValue,
-              AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_REFUSED, kAudioUnitScope_Global, 0,
+              AudioUnitSetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_REFUSED, kAudioUnitScope_Global, 0,
                                    &channel, sizeof channel))
         << "a value the plug-in refuses";
 }
@@ -365,7 +367,7 @@ TEST_F(AuPluginTest, BadPropertySizesAndPointersFailWithoutTouchingMemory)
     TestHost host;
     ASSERT_EQ(noErr, host.setFormat(1, 1));
     ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-    const UInt32 reset = PROPERTY_BASE + TEST_PROPERTY_RESET;
+    const UInt32 reset = AU_PROPERTY_BASE + TEST_PROPERTY_RESET;
     unsigned channel = 0;
     EXPECT_EQ(kAudioUnitErr_InvalidPropertyValue,
               AudioUnitSetProperty(host.unit(), reset, kAudioUnitScope_Global, 0, &channel, 3));
@@ -380,13 +382,13 @@ TEST_F(AuPluginTest, BadPropertySizesAndPointersFailWithoutTouchingMemory)
     memset(small, 0xAB, sizeof small);
     UInt32 size = sizeof small;
     EXPECT_EQ(kAudioUnitErr_InvalidPropertyValue,
-              AudioUnitGetProperty(host.unit(), PROPERTY_BASE, kAudioUnitScope_Global, 0, small, &size));
+              AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE, kAudioUnitScope_Global, 0, small, &size));
     for (unsigned char b : small) {
         EXPECT_EQ(0xAB, b);
     }
-    EXPECT_EQ(paramErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE, kAudioUnitScope_Global, 0, small, nullptr));
+    EXPECT_EQ(paramErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE, kAudioUnitScope_Global, 0, small, nullptr));
     size = 0;
-    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE, kAudioUnitScope_Global, 0, nullptr, &size));
+    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE, kAudioUnitScope_Global, 0, nullptr, &size));
     EXPECT_EQ(8u, size) << "a null buffer asks for the size";
 
     // A mono instance has no right-channel reading: the host reads zeros,
@@ -394,14 +396,14 @@ TEST_F(AuPluginTest, BadPropertySizesAndPointersFailWithoutTouchingMemory)
     double reading;
     memset(&reading, 0xAB, sizeof reading);
     size = sizeof reading;
-    ASSERT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT, kAudioUnitScope_Global, 0,
-                                          &reading, &size));
+    ASSERT_EQ(noErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RIGHT, kAudioUnitScope_Global,
+                                          0, &reading, &size));
     EXPECT_EQ(0.0, reading);
 
     // Direct calls, as a view would make them without the dispatcher.
     TestAuPlugin* adapter = host.adapter();
     EXPECT_EQ(kAudioUnitErr_InvalidPropertyValue,
-              adapter->GetProperty(PROPERTY_BASE, kAudioUnitScope_Global, 0, nullptr));
+              adapter->GetProperty(AU_PROPERTY_BASE, kAudioUnitScope_Global, 0, nullptr));
     EXPECT_EQ(kAudioUnitErr_InvalidPropertyValue,
               adapter->SetProperty(reset, kAudioUnitScope_Global, 0, nullptr, 4));
 }
@@ -548,7 +550,7 @@ TEST_F(AuPluginTest, SavedStateWithoutPrivateStateIsTheBasesDictionary)
     CFPropertyListRef base = nullptr;
     ASSERT_EQ(noErr, host.adapter()->AUBase::SaveState(&base));
     EXPECT_TRUE(CFEqual(state, base));
-    EXPECT_FALSE(CFDictionaryContainsKey(static_cast<CFDictionaryRef>(state), CFSTR("com.quorvane.hwk.data")));
+    EXPECT_FALSE(CFDictionaryContainsKey(static_cast<CFDictionaryRef>(state), CFSTR(HWK_AU_STATE_KEY)));
     ASSERT_EQ(noErr, host.adapter()->RestoreState(state));
     EXPECT_TRUE(host.plugin()->m_restored.empty()) << "no key, nothing for the plug-in";
     CFRelease(state);
@@ -583,7 +585,7 @@ TEST_F(AuPluginTest, DamagedStatesAreRefusedAndChangeNothing)
     SInt32 other = 7;
     CFNumberRef otherNumber = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &other);
     CFMutableDictionaryRef variants[] = {
-        variant(CFSTR("com.quorvane.hwk.data"), CFSTR("not data")),
+        variant(CFSTR(HWK_AU_STATE_KEY), CFSTR("not data")),
         variant(CFSTR("data"), truncated),
         variant(CFSTR("data"), tooBig),
         variant(CFSTR("data"), scope),
@@ -733,9 +735,9 @@ TEST_F(AuPluginTest, ViewsArePublishedThroughTheirProperties)
     size = sizeof descriptions;
     ASSERT_EQ(noErr, AudioUnitGetProperty(host.unit(), kAudioUnitProperty_GetUIComponentList, kAudioUnitScope_Global,
                                           0, descriptions, &size));
-    EXPECT_EQ(0x61757677u, descriptions[0].componentType);
-    EXPECT_EQ(0x74737476u, descriptions[0].componentSubType);
-    EXPECT_EQ(0x514F7276u, descriptions[0].componentManufacturer);
+    EXPECT_EQ(platform::four_char_code("auvw"), descriptions[0].componentType);
+    EXPECT_EQ(TEST_VIEW_SUBTYPE, descriptions[0].componentSubType);
+    EXPECT_EQ(TEST_MANUFACTURER, descriptions[0].componentManufacturer);
     EXPECT_EQ(0u, descriptions[0].componentFlags);
     EXPECT_FALSE(host.adapter()->SupportsTail());
 }

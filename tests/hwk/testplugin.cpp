@@ -72,8 +72,8 @@ bool TestPlugin::getCarbonViewInfo(hwk::CarbonViewInfo* info) const
         return false;
     }
     if (info) {
-        info->subtype = 0x74737476;      // 'tstv'
-        info->manufacturer = 0x514F7276; // 'QOrv'
+        info->subtype = TEST_VIEW_SUBTYPE;
+        info->manufacturer = TEST_MANUFACTURER;
     }
     return true;
 }
@@ -250,7 +250,7 @@ TestHost::TestHost()
     : m_unit(0)
     , m_plugin(0)
 {
-    ComponentDescription description = {kAudioUnitType_Effect, 0x51544550 /* 'QTEP' */, 0x514F7276, 0, 0};
+    ComponentDescription description = {kAudioUnitType_Effect, TEST_UNIQUE_ID, TEST_MANUFACTURER, 0, 0};
     OSStatus result = OpenComponentWithEntry(test_plugin_entry(), &description, &m_unit);
     if (result == noErr) {
         m_plugin = TestPlugin::s_last;

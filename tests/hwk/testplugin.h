@@ -33,6 +33,11 @@ enum TestProperty {
     TEST_PROPERTY__count = 4
 };
 
+// The effect's subtype and maker, and the subtype of its Carbon view.
+constexpr OSType TEST_UNIQUE_ID = platform::four_char_code("QTEP");
+constexpr OSType TEST_MANUFACTURER = platform::four_char_code("QOrv");
+constexpr OSType TEST_VIEW_SUBTYPE = platform::four_char_code("tstv");
+
 // Names whose UTF-8 sequence straddles the host's 52-byte name field.
 extern const char* const LONG_PARAMETER_NAME;
 

@@ -10,7 +10,7 @@ using namespace hwktest;
 
 namespace {
 
-const UInt32 PROPERTY_BASE = 64400;
+using hwk::AU_PROPERTY_BASE;
 
 // The host's audio thread renders while another thread reads the published
 // readings, parameters and formats, and the main thread changes parameters.
@@ -29,10 +29,10 @@ TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
         while (!done.load()) {
             double reading;
             UInt32 size = sizeof reading;
-            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_LEFT,
+            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_LEFT,
                                                   kAudioUnitScope_Global, 0, &reading, &size));
             size = sizeof reading;
-            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT,
+            EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RIGHT,
                                                   kAudioUnitScope_Global, 0, &reading, &size));
             AudioUnitParameterValue value;
             EXPECT_EQ(noErr, AudioUnitGetParameter(host.unit(), TEST_PARAMETER_MODE, kAudioUnitScope_Global, 0, &value));
@@ -41,7 +41,7 @@ TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
             EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat,
                                                   kAudioUnitScope_Output, 0, &format, &size));
             unsigned channel = 1;
-            EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET,
+            EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RESET,
                                                   kAudioUnitScope_Global, 0, &channel, sizeof channel));
             reads.fetch_add(1);
         }
@@ -88,12 +88,12 @@ TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
         while (!done.load()) {
             double reading;
             UInt32 size = sizeof reading;
-            OSStatus result = AudioUnitGetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RIGHT,
+            OSStatus result = AudioUnitGetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RIGHT,
                                                    kAudioUnitScope_Global, 0, &reading, &size);
             EXPECT_TRUE(result == noErr || result == kAudioUnitErr_Uninitialized) << result;
             unsigned channel = 1;
-            AudioUnitSetProperty(host.unit(), PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0, &channel,
-                                 sizeof channel);
+            AudioUnitSetProperty(host.unit(), AU_PROPERTY_BASE + TEST_PROPERTY_RESET, kAudioUnitScope_Global, 0,
+                                 &channel, sizeof channel);
         }
     });
     for (int i = 0; i < 200; ++i) {

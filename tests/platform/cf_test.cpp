@@ -63,6 +63,26 @@ TEST(CoreFoundation, RetainAndReleaseCount)
     CFRelease(empty);
 }
 
+// The first character is the high byte; a character above 0x7F stays one
+// byte and does not spread its sign over the others.
+TEST(CoreFoundation, FourCharCodesPutTheFirstCharacterHighest)
+{
+    static_assert(platform::four_char_code("aufx") == 0x61756678u, "a code is a constant");
+    const struct {
+        FourCharCode code;
+        FourCharCode expected;
+    } cases[] = {
+        {platform::four_char_code("aufx"), 0x61756678u},
+        {platform::four_char_code("QOrv"), 0x514F7276u},
+        {platform::four_char_code("a b "), 0x61206220u},
+        {platform::four_char_code("\xa9xyz"), 0xA978797Au},
+        {platform::four_char_code("zzz\xff"), 0x7A7A7AFFu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, c.code);
+    }
+}
+
 TEST(CoreFoundation, NumbersConvertAndReportLoss)
 {
     SInt32 i = 0x51534C56;

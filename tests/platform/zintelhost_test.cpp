@@ -1,5 +1,7 @@
 // The stand-in host run as a program against the built meter plug-in: what
 // it prints, what it reads from files, and how it refuses bad input.
+#include "zntl/zintelbuild.h"
+
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -338,7 +340,7 @@ TEST(ZintelHost, JsonReadingsOfTheBuiltInSineAreItsLevels)
 {
     const Json json = runJson({"--duration", "2"});
     EXPECT_EQ("built-in", json["source"].string);
-    EXPECT_EQ("1.4.3", json["version"].string);
+    EXPECT_EQ(ZINTEL_VERSION_TEXT, json["version"].string);
     EXPECT_EQ(48000.0, json["sample_rate"].number);
     EXPECT_EQ(2.0, json["channels"].number);
     EXPECT_EQ(96000.0, json["frames"].number);

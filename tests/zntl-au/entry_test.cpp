@@ -2,7 +2,8 @@
 // exported entry point the way a host drives it.
 #include "meterhost.h"
 
-#include "zntl/zintelplugin.h"
+#include "hwk/auconstants.h"
+#include "zntl/zintelconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@ TEST(MeterEntry, IdentityAndTheCarbonViewShim)
 {
     MeterHost host;
     ASSERT_NE(nullptr, host.unit());
-    EXPECT_EQ(0x00010403, GetComponentVersion(host.unit()));
+    // Major in the high half, minor and build a byte each.
+    EXPECT_EQ((zntl::ZINTEL_VERSION_MAJOR << 16) | (zntl::ZINTEL_VERSION_MINOR << 8) | zntl::ZINTEL_VERSION_BUILD,
+              GetComponentVersion(host.unit()));
     ComponentParameters parameters = {};
     parameters.what = kComponentOpenSelect;
     EXPECT_EQ(componentNotImplementedErr, carbon_view_entry()(&parameters, 0));
@@ -105,7 +108,7 @@ TEST(MeterEntry, MonoReadsOfTheRightChannelHandBackNoStaleBytes)
     ASSERT_EQ(noErr, host.initialize());
     double value = 42.0;
     UInt32 size = sizeof value;
-    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), 64400 + zntl::ZINTEL_PROPERTY_PEAK_RIGHT,
+    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), hwk::AU_PROPERTY_BASE + zntl::ZINTEL_PROPERTY_PEAK_RIGHT,
                                           kAudioUnitScope_Global, 0, &value, &size));
     EXPECT_NE(42.0, value);
 }
@@ -179,15 +182,15 @@ TEST(MeterEntryThreads, PropertiesAreReadWhileRendering)
         }
         int reads = 0;
         while (!done.load() || reads < 100) {
-            for (UInt32 index = 2; index < 11; ++index) {
-                if (7 == index) {
+            for (UInt32 index = zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT; index < zntl::ZINTEL_PROPERTY__count; ++index) {
+                if (zntl::ZINTEL_PROPERTY_RESET_PEAK_HOLD == index) {
                     EXPECT_EQ(noErr, host.writeChannel(index, reads % 2));
                     continue;
                 }
                 double value = 0;
                 UInt32 size = sizeof value;
-                EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), 64400 + index, kAudioUnitScope_Global, 0,
-                                                      &value, &size));
+                EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), hwk::AU_PROPERTY_BASE + index,
+                                                      kAudioUnitScope_Global, 0, &value, &size));
                 EXPECT_FALSE(std::isnan(value));
             }
             ++reads;

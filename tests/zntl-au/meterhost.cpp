@@ -1,5 +1,8 @@
 #include "meterhost.h"
 
+#include "hwk/auconstants.h"
+#include "zntl/zintelconstants.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -53,7 +56,7 @@ const char* plugin_path()
 
 ComponentRoutine meter_entry()
 {
-    return entry("ZintelDemoAuEntry");
+    return entry(zntl::ZINTEL_ENTRY_NAME);
 }
 
 ComponentRoutine carbon_view_entry()
@@ -65,7 +68,7 @@ MeterHost::MeterHost()
     : m_unit(0)
 {
     ComponentRoutine routine = meter_entry();
-    ComponentDescription description = {kAudioUnitType_Effect, 0x717A6C76 /* 'qzlv' */, 0x514F7276 /* 'QOrv' */, 0, 0};
+    ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER, 0, 0};
     if (!routine || noErr != OpenComponentWithEntry(routine, &description, &m_unit)) {
         ADD_FAILURE() << "cannot open the meter";
         return;
@@ -131,14 +134,16 @@ double MeterHost::reading(UInt32 index) const
 {
     double value = 0.0;
     UInt32 size = sizeof value;
-    EXPECT_EQ(noErr, AudioUnitGetProperty(m_unit, 64400 + index, kAudioUnitScope_Global, 0, &value, &size));
+    EXPECT_EQ(noErr,
+              AudioUnitGetProperty(m_unit, hwk::AU_PROPERTY_BASE + index, kAudioUnitScope_Global, 0, &value, &size));
     EXPECT_EQ(sizeof value, size);
     return value;
 }
 
 OSStatus MeterHost::writeChannel(UInt32 index, unsigned channel)
 {
-    return AudioUnitSetProperty(m_unit, 64400 + index, kAudioUnitScope_Global, 0, &channel, sizeof channel);
+    return AudioUnitSetProperty(m_unit, hwk::AU_PROPERTY_BASE + index, kAudioUnitScope_Global, 0, &channel,
+                                sizeof channel);
 }
 
 OSStatus MeterHost::setParameter(AudioUnitParameterID id, float value)

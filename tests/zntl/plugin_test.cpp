@@ -58,10 +58,10 @@ TEST(ZintelPlugin, Identity)
     EXPECT_STREQ("Zintel Demo", zntl::ZintelPlugin::getName());
     EXPECT_STREQ("Quorvane", zntl::ZintelPlugin::getVendor());
     const hwk::Version version = zntl::ZintelPlugin::getVersion();
-    EXPECT_EQ(1, version.major);
-    EXPECT_EQ(4, version.minor);
-    EXPECT_EQ(3, version.build);
-    EXPECT_EQ(0x515A4C56u, zntl::ZintelPlugin::getUniqueId());
+    EXPECT_EQ(zntl::ZINTEL_VERSION_MAJOR, version.major);
+    EXPECT_EQ(zntl::ZINTEL_VERSION_MINOR, version.minor);
+    EXPECT_EQ(zntl::ZINTEL_VERSION_BUILD, version.build);
+    EXPECT_EQ(platform::four_char_code("QZLV"), zntl::ZintelPlugin::getUniqueId());
     EXPECT_EQ(6u, zntl::ZintelPlugin::getMaxChannelCount());
     EXPECT_EQ(3u, zntl::ZintelPlugin::getParameterCount());
     EXPECT_EQ(11u, zntl::ZintelPlugin::getPropertyCount());
