@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace hwk {
 
@@ -32,40 +34,23 @@ class AuPlugin : public AUEffectBase {
 public:
     explicit AuPlugin(ComponentInstance instance, unsigned maxFrames = 4096)
         : AUEffectBase(instance, true)
-        , m_plugin(0)
-        , m_buffer(0)
         , m_maxFrames(maxFrames)
-        , m_ranges(0)
     {
         UTIL_ASSERT(maxFrames > 0);
-        try {
-            m_buffer = new double[static_cast<size_t>(maxFrames) * T::getMaxChannelCount()];
-            CreateElements();
-            const unsigned n = T::getParameterCount();
-            Globals()->UseIndexedParameters(n);
-            m_plugin = new T(GetSampleRate());
-            m_ranges = new _ParameterRange[n];
-            for (unsigned id = 0; id < n; ++id) {
-                ParameterInfo info;
-                m_plugin->getParameterInfo(id, &info);
-                m_ranges[id].minValue = static_cast<float>(info.minValue);
-                m_ranges[id].maxValue = static_cast<float>(info.maxValue);
-                m_ranges[id].defaultValue = static_cast<float>(info.defaultValue);
-                SetParameter(id, static_cast<float>(info.defaultValue));
-            }
-        } catch (...) {
-            delete m_plugin;
-            delete[] m_buffer;
-            delete[] m_ranges;
-            throw;
+        m_buffer.reset(new double[static_cast<size_t>(maxFrames) * T::getMaxChannelCount()]);
+        CreateElements();
+        const unsigned n = T::getParameterCount();
+        Globals()->UseIndexedParameters(n);
+        m_plugin.reset(new T(GetSampleRate()));
+        m_ranges.reset(new _ParameterRange[n]);
+        for (unsigned id = 0; id < n; ++id) {
+            ParameterInfo info;
+            m_plugin->getParameterInfo(id, &info);
+            m_ranges[id].minValue = static_cast<float>(info.minValue);
+            m_ranges[id].maxValue = static_cast<float>(info.maxValue);
+            m_ranges[id].defaultValue = static_cast<float>(info.defaultValue);
+            SetParameter(id, static_cast<float>(info.defaultValue));
         }
-    }
-
-    ~AuPlugin() override
-    {
-        delete m_plugin;
-        delete[] m_buffer;
-        delete[] m_ranges;
     }
 
     SInt32 Version() override
@@ -217,7 +202,7 @@ public:
         UTIL_ASSERT(0.0 == info.minValue);
         UTIL_ASSERT(info.maxValue >= 0.0);
         const unsigned count = static_cast<unsigned>(info.maxValue + 1.5);
-        CFStringRef* values = new CFStringRef[count];
+        std::vector<CFStringRef> values(count);
         for (unsigned index = 0; index < count; ++index) {
             const char* value = m_plugin->getParameterValueString(id, index);
             UTIL_ASSERT(0 != value);
@@ -229,12 +214,11 @@ public:
                 values[index] = CFSTR("");
             }
         }
-        *strings = CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(values), count,
+        *strings = CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(values.data()), count,
                                  &kCFTypeArrayCallBacks);
         for (unsigned index = 0; index < count; ++index) {
             CFRelease(values[index]);
         }
-        delete[] values;
         return noErr;
     }
 
@@ -376,7 +360,7 @@ public:
                 }
             }
             bool silent = inputSilent;
-            m_plugin->process(m_buffer, m_buffer, n, channels, silent);
+            m_plugin->process(m_buffer.get(), m_buffer.get(), n, channels, silent);
             if (!silent) {
                 flags &= ~kAudioUnitRenderAction_OutputIsSilent;
             }
@@ -435,10 +419,10 @@ private:
         return noErr;
     }
 
-    T* m_plugin;
-    double* m_buffer;
+    std::unique_ptr<T> m_plugin;
+    std::unique_ptr<double[]> m_buffer;
     unsigned m_maxFrames;
-    _ParameterRange* m_ranges;
+    std::unique_ptr<_ParameterRange[]> m_ranges;
 };
 
 }

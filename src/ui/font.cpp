@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace ui {
 
@@ -83,7 +84,7 @@ GlyphVector* Font::createGlyphVector(const char* text) const
 
 Rectangle Font::getStringBounds(const char* text) const
 {
-    GlyphVector* glyphs = createGlyphVector(text);
+    const std::unique_ptr<GlyphVector> glyphs(createGlyphVector(text));
     if (0 == glyphs) {
         return Rectangle(0, 0, 0, 0);
     }
@@ -98,7 +99,6 @@ Rectangle Font::getStringBounds(const char* text) const
             width = candidate;
         }
     }
-    delete glyphs;
     return Rectangle(0.0, 0.0, width, height);
 }
 

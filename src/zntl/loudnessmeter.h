@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace zntl {
 
@@ -152,7 +153,8 @@ public:
 
     double getCalibrationGain(double targetLevel, const T* source, unsigned nFrames, unsigned stride) override
     {
-        T* buffer = new T[nFrames];
+        const std::unique_ptr<T[]> filtered(new T[nFrames]);
+        T* const buffer = filtered.get();
         for (unsigned i = 0; i < nFrames; ++i) {
             buffer[i] = source[static_cast<size_t>(i) * stride];
         }
@@ -161,7 +163,6 @@ public:
         for (unsigned i = 0; i < nFrames; ++i) {
             sum += static_cast<double>(buffer[i]) * buffer[i];
         }
-        delete[] buffer;
         const double ms = sum / nFrames;
         return sqrt(pow(10.0, (targetLevel + 0.691) / 10.0) / ms);
     }

@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -73,7 +74,8 @@ public:
         m_lkfsMeters[0] = new LkfsMeter<T>(sampleRate, false);
         m_lkfsMeters[1] = new LkfsMeter<T>(sampleRate, true);
 
-        T* buffer = new T[CALIBRATION_FRAMES];
+        const std::unique_ptr<T[]> noise(new T[CALIBRATION_FRAMES]);
+        T* const buffer = noise.get();
         renderPinkNoise(buffer, CALIBRATION_FRAMES, 1);
         static const double targetLevels[3] = {-12.0, -14.0, -20.0};
         for (unsigned i = 0; i < 3; ++i) {
@@ -82,7 +84,6 @@ public:
             m_lkfsGainFilters[i] = new dsp::GainFilter<T>(
                 sampleRate, m_lkfsMeters[0]->getCalibrationGain(targetLevels[i], buffer, CALIBRATION_FRAMES, 1));
         }
-        delete[] buffer;
         updateGainFilter();
     }
     ZintelKernel(const ZintelKernel&) = delete;
