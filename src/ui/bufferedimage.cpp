@@ -6,6 +6,7 @@
 #include "ui/packedrgbcolormodel.h"
 #include "ui/raster.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 #include <cmath>
 
@@ -15,11 +16,9 @@ namespace {
 
 ColorModel* create_packed_model(bool hasAlpha)
 {
-    ColorSpace* colorSpace = new LinearRgbColorSpace();
-    ColorModel* model = new PackedRgbColorModel(colorSpace, COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000, 0xff00, 0xff,
-                                                0xff000000, hasAlpha);
-    util::release(colorSpace, __FILE__);
-    return model;
+    const util::Ref<ColorSpace> colorSpace = util::adopt<ColorSpace>(new LinearRgbColorSpace());
+    return new PackedRgbColorModel(colorSpace.get(), COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000, 0xff00, 0xff,
+                                   0xff000000, hasAlpha);
 }
 
 int tile_count(int size)

@@ -6,8 +6,10 @@
 #include "ui/graphics.h"
 #include "ui/raster.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 #include <cstring>
+#include <memory>
 
 namespace ui {
 
@@ -15,28 +17,18 @@ const unsigned int FontRenderer::GLYPH_COUNT;
 
 FontRenderer* FontRenderer::create(const Font& font)
 {
+    util::Ref<Image> held[GLYPH_COUNT];
     Image* images[GLYPH_COUNT];
     for (unsigned int code = 0; code < GLYPH_COUNT; ++code) {
         const char text[2] = {static_cast<char>(code), '\0'};
-        GlyphVector* glyphs = font.createGlyphVector(text);
+        const std::unique_ptr<GlyphVector> glyphs(font.createGlyphVector(text));
         if (0 == glyphs) {
-            for (unsigned int iImage = 0; iImage < code; ++iImage) {
-                if (0 != images[iImage]) {
-                    util::release(images[iImage], __FILE__);
-                }
-            }
             return 0;
         }
-        images[code] = createGlyphImage(font, *glyphs);
-        delete glyphs;
+        held[code] = util::adopt(createGlyphImage(font, *glyphs));
+        images[code] = held[code].get();
     }
-    FontRenderer* renderer = new FontRenderer(font, images);
-    for (unsigned int code = 0; code < GLYPH_COUNT; ++code) {
-        if (0 != images[code]) {
-            util::release(images[code], __FILE__);
-        }
-    }
-    return renderer;
+    return new FontRenderer(font, images);
 }
 
 FontRenderer::FontRenderer(const Font& font, Image** glyphImages)
@@ -75,7 +67,7 @@ void FontRenderer::drawString(Graphics& graphics, const char* text, const Point&
     if (0 == text) {
         return;
     }
-    GlyphVector* glyphs = m_font.createGlyphVector(text);
+    const std::unique_ptr<GlyphVector> glyphs(m_font.createGlyphVector(text));
     if (0 == glyphs) {
         return;
     }
@@ -98,7 +90,6 @@ void FontRenderer::drawString(Graphics& graphics, const char* text, const Point&
         }
         graphics.translate(static_cast<int>(metrics.getAdvanceX()), static_cast<int>(metrics.getAdvanceY()));
     }
-    delete glyphs;
 }
 
 void FontRenderer::drawString(Graphics& graphics, const char* text, int x, int y)
@@ -111,7 +102,7 @@ Image* FontRenderer::createGlyphImage(const Font&, const GlyphVector& glyphVecto
     if (0 == glyphVector.getGlyphCount()) {
         return 0;
     }
-    Raster* raster = glyphVector.getGlyphRaster(0);
+    const std::unique_ptr<Raster> raster(glyphVector.getGlyphRaster(0));
     if (0 == raster) {
         return 0;
     }
@@ -120,7 +111,6 @@ Image* FontRenderer::createGlyphImage(const Font&, const GlyphVector& glyphVecto
         image = new BufferedImage(raster->getWidth(), raster->getHeight(), raster->getColorModel());
         image->setData(*raster, -raster->getMinX(), -raster->getMinY());
     }
-    delete raster;
     return image;
 }
 

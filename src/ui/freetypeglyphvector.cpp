@@ -4,6 +4,7 @@
 #include "ui/packedrgbcolormodel.h"
 #include "ui/raster.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 #include <cstdlib>
 
@@ -99,12 +100,10 @@ Raster* FreeTypeGlyphVector::getGlyphRaster(unsigned int glyphNo) const
         UTIL_ASSERT(0);
     }
 
-    ColorSpace* colorSpace = new LinearRgbColorSpace();
-    ColorModel* colorModel = new PackedRgbColorModel(colorSpace, COLOR_MODEL_STORAGE_UNSIGNED_INT, 0x00FF0000,
-                                                     0x0000FF00, 0x000000FF, 0xFF000000, true);
-    Raster* raster = new Raster(Rectangle(bitmapGlyph->left, bitmapGlyph->top - rows, width, rows), colorModel);
-    util::release(colorModel, __FILE__);
-    util::release(colorSpace, __FILE__);
+    const util::Ref<ColorSpace> colorSpace = util::adopt<ColorSpace>(new LinearRgbColorSpace());
+    const util::Ref<ColorModel> colorModel = util::adopt<ColorModel>(new PackedRgbColorModel(
+        colorSpace.get(), COLOR_MODEL_STORAGE_UNSIGNED_INT, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, true));
+    Raster* raster = new Raster(Rectangle(bitmapGlyph->left, bitmapGlyph->top - rows, width, rows), colorModel.get());
 
     const unsigned int pitch = static_cast<unsigned int>(std::abs(bitmap.pitch));
     const unsigned int mask = (1u << bitsPerPixel) - 1u;

@@ -3,6 +3,7 @@
 #include "ui/bufferedimage.h"
 #include "ui/componentrgbcolormodel.h"
 #include "ui/linearrgbcolorspace.h"
+#include "util/ref.h"
 
 #include <png.h>
 
@@ -176,13 +177,12 @@ Image* ImageReaderPng::read()
         return 0;
     }
 
-    ColorSpace* colorSpace = new LinearRgbColorSpace();
-    ColorModel* colorModel = new ComponentRgbColorModel(colorSpace, COLOR_MODEL_STORAGE_BYTE, state.hasAlpha);
+    const util::Ref<ColorSpace> colorSpace = util::adopt<ColorSpace>(new LinearRgbColorSpace());
+    const util::Ref<ColorModel> colorModel =
+        util::adopt<ColorModel>(new ComponentRgbColorModel(colorSpace.get(), COLOR_MODEL_STORAGE_BYTE, state.hasAlpha));
     const int width = static_cast<int>(state.width);
     const int height = static_cast<int>(state.height);
-    BufferedImage* image = new BufferedImage(width, height, colorModel);
-    util::release(colorModel, __FILE__);
-    util::release(colorSpace, __FILE__);
+    BufferedImage* image = new BufferedImage(width, height, colorModel.get());
 
     const int nChannels = state.hasAlpha ? 4 : 3;
     for (int iRow = 0; iRow < height; ++iRow) {

@@ -4,6 +4,7 @@
 #include "ui/graphics.h"
 #include "ui/rootpane.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 namespace ui {
 
@@ -16,12 +17,10 @@ NativePanel* NativePanel::create(NativePeerType type)
 NativePanel::NativePanel()
     : Container(0)
 {
-    BorderLayout* layout = new BorderLayout();
-    setLayout(layout);
-    util::release(layout, __FILE__);
-    RootPane* rootPane = new RootPane();
-    add(rootPane, static_cast<const void*>(0));
-    util::release(rootPane, __FILE__);
+    const util::Ref<BorderLayout> layout = util::adopt(new BorderLayout());
+    setLayout(layout.get());
+    const util::Ref<RootPane> rootPane = util::adopt(new RootPane());
+    add(rootPane.get(), static_cast<const void*>(0));
 }
 
 NativePanel::~NativePanel()

@@ -5,6 +5,7 @@
 #include "ui/graphics.h"
 #include "ui/nativepanel.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 #include <algorithm>
 
@@ -101,12 +102,12 @@ void RepaintManager::paintDirtyRegions()
     std::map<NativePanel*, Rectangle> unions;
     getDirtyRegionUnions(unions, m_frameNo);
     const unsigned int frameNo = m_frameNo++;
-    std::vector<NativePanel*> panels;
+    // Held while painting: a panel whose view goes away meanwhile stays alive.
+    std::vector<util::Ref<NativePanel>> panels;
     for (const std::pair<NativePanel* const, Rectangle>& entry : unions) {
-        util::retain(entry.first, __FILE__);
-        panels.push_back(entry.first);
+        panels.push_back(util::retained(entry.first));
     }
-    for (NativePanel* panel : panels) {
+    for (const util::Ref<NativePanel>& panel : panels) {
         Graphics* g = panel->getGraphics();
         if (0 != g) {
             panel->paint(*g);
@@ -117,9 +118,6 @@ void RepaintManager::paintDirtyRegions()
         m_lastPaintedFrameNo = frameNo;
     }
     pruneDirtyRegions(frameNo);
-    for (NativePanel* panel : panels) {
-        util::release(panel, __FILE__);
-    }
 }
 
 void RepaintManager::setAsyncPaintingEnabled(bool enabled)
