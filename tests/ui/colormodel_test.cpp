@@ -2,8 +2,7 @@
 #include "ui/componentrgbcolormodel.h"
 #include "ui/linearrgbcolorspace.h"
 #include "ui/packedrgbcolormodel.h"
-
-#include "owned.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-using test::Owned;
 
 uint32_t packed(const ui::ColorModel& model, const float* components)
 {
@@ -40,9 +37,9 @@ TEST(ColorSpace, EnumerationValues)
 
 TEST(ColorSpace, LinearRgbInstances)
 {
-    Owned<ui::ColorSpace> a(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_LINEAR_RGB));
-    Owned<ui::ColorSpace> b(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_LINEAR_RGB));
-    EXPECT_NE(a.p, b.p);
+    const auto a = util::adopt(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_LINEAR_RGB));
+    const auto b = util::adopt(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_LINEAR_RGB));
+    EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(1, a->getRefCount());
     EXPECT_EQ(ui::COLOR_SPACE_GROUP_RGB, a->getGroup());
     EXPECT_EQ(3u, a->getComponentCount());
@@ -66,8 +63,8 @@ TEST(ColorSpaceDeathTest, Contracts)
 {
     EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_SRGB), "Assertion failed: \\(0\\)");
     EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_GRAY), "Assertion failed: \\(0\\)");
-    Owned<ui::LinearRgbColorSpace> owned(new ui::LinearRgbColorSpace());
-    ui::LinearRgbColorSpace& space = *owned.p;
+    const auto owned = util::adopt(new ui::LinearRgbColorSpace());
+    ui::LinearRgbColorSpace& space = *owned;
     EXPECT_DEATH(space.getName(3), "componentNo < getComponentCount\\(\\)");
     EXPECT_DEATH(space.getMaxValue(3), "componentNo < getComponentCount\\(\\)");
     float xyz[3] = {};
@@ -77,8 +74,8 @@ TEST(ColorSpaceDeathTest, Contracts)
 
 TEST(PackedRgbColorModel, DefaultModel)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
-    Owned<ui::PackedRgbColorModel> model(new ui::PackedRgbColorModel(space.p));
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    const auto model = util::adopt(new ui::PackedRgbColorModel(space.get()));
     EXPECT_EQ(2, space->getRefCount());
     EXPECT_EQ(32u, model->getPixelSize());
     EXPECT_EQ(4u, model->getPixelSizeInBytes());
@@ -97,16 +94,16 @@ TEST(PackedRgbColorModel, DefaultModel)
     // The single-precision scale of 1/255 lies just above the exact value,
     // so 1.0 truncates to 254.
     const float rgb[3] = {1.0f, 0.5f, 0.0f};
-    EXPECT_EQ(0x00fe7f00u, packed(*model.p, rgb));
+    EXPECT_EQ(0x00fe7f00u, packed(*model, rgb));
     const uint32_t white = 0x00ffffffu;
     EXPECT_EQ(1.0f, model->getRed(&white));
 }
 
 TEST(PackedRgbColorModel, AlphaAndMasks)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
-    Owned<ui::PackedRgbColorModel> argb(new ui::PackedRgbColorModel(
-        space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000, 0xff00, 0xff, 0xff000000, true));
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    const auto argb = util::adopt(new ui::PackedRgbColorModel(
+        space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000, 0xff00, 0xff, 0xff000000, true));
     const uint32_t pixel = 0x80000000u;
     EXPECT_FLOAT_EQ(128.0f / 255.0f, argb->getAlpha(&pixel));
     EXPECT_EQ(3u, argb->getColorComponentCount());
@@ -126,8 +123,8 @@ TEST(PackedRgbColorModel, AlphaAndMasks)
         {ui::COLOR_MODEL_STORAGE_UNSIGNED_INT, {0x3ff00000, 0xffc00, 0x3ff, 0}, {10, 10, 10}, 32},
     };
     for (const Case& c : cases) {
-        Owned<ui::PackedRgbColorModel> model(new ui::PackedRgbColorModel(
-            space.p, c.storage, c.masks[0], c.masks[1], c.masks[2], c.masks[3], false));
+        const auto model = util::adopt(new ui::PackedRgbColorModel(
+            space.get(), c.storage, c.masks[0], c.masks[1], c.masks[2], c.masks[3], false));
         EXPECT_EQ(c.bits, model->getPixelSize());
         for (unsigned int i = 0; i < 3; ++i) {
             EXPECT_EQ(c.sizes[i], model->getComponentSize(i));
@@ -157,9 +154,9 @@ TEST(PackedRgbColorModel, AlphaAndMasks)
 
 TEST(PackedRgbColorModel, ShiftsAndWrap)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
-    Owned<ui::PackedRgbColorModel> model(new ui::PackedRgbColorModel(
-        space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT, 0xf800, 0x7e0, 0x1f, 0, false));
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    const auto model = util::adopt(new ui::PackedRgbColorModel(
+        space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT, 0xf800, 0x7e0, 0x1f, 0, false));
     // Integer 1 in each field: shifts 11, 5 and 0.
     const uint16_t ones = (1u << 11) | (1u << 5) | 1u;
     float c[3];
@@ -181,16 +178,16 @@ TEST(PackedRgbColorModel, ShiftsAndWrap)
 
 TEST(PackedRgbColorModelDeathTest, Contracts)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
     EXPECT_DEATH(new ui::PackedRgbColorModel(0), "0 != colorSpace");
-    EXPECT_DEATH(new ui::PackedRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT),
+    EXPECT_DEATH(new ui::PackedRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT),
                  "m_componentSizes\\[0\\] \\+ m_componentSizes\\[1\\]");
-    EXPECT_DEATH(new ui::PackedRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_FLOAT),
+    EXPECT_DEATH(new ui::PackedRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_FLOAT),
                  "COLOR_MODEL_STORAGE_UNSIGNED_BYTE == storage \\|\\|");
-    EXPECT_DEATH(new ui::PackedRgbColorModel(space.p, static_cast<ui::ColorModelStorage>(40)),
+    EXPECT_DEATH(new ui::PackedRgbColorModel(space.get(), static_cast<ui::ColorModelStorage>(40)),
                  "COLOR_MODEL_STORAGE_UNSIGNED_BYTE == storage \\|\\|");
-    Owned<ui::PackedRgbColorModel> owned(new ui::PackedRgbColorModel(space.p));
-    ui::PackedRgbColorModel& model = *owned.p;
+    const auto owned = util::adopt(new ui::PackedRgbColorModel(space.get()));
+    ui::PackedRgbColorModel& model = *owned;
     EXPECT_DEATH(model.getComponentSize(3), "componentNo < getComponentCount\\(\\)");
     const uint32_t pixel = 0;
     EXPECT_DEATH(model.getComponent(&pixel, 3), "componentNo < m_nComponents");
@@ -200,7 +197,7 @@ TEST(PackedRgbColorModelDeathTest, Contracts)
 
 TEST(ComponentRgbColorModel, StorageTable)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
     struct Case {
         ui::ColorModelStorage storage;
         double full;       // the stored integer of 1.0
@@ -216,8 +213,7 @@ TEST(ComponentRgbColorModel, StorageTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storage);
-        Owned<ui::ComponentRgbColorModel> model(
-            new ui::ComponentRgbColorModel(space.p, c.storage, true));
+        const auto model = util::adopt(new ui::ComponentRgbColorModel(space.get(), c.storage, true));
         const unsigned int size = ui::COLOR_MODEL_STORAGE_SIZE[c.storage];
         EXPECT_EQ(4u, model->getComponentCount());
         EXPECT_EQ(32u * size, model->getPixelSize());
@@ -256,9 +252,8 @@ TEST(ComponentRgbColorModel, StorageTable)
 
 TEST(ComponentRgbColorModel, SignedValuesAndFloat)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
-    Owned<ui::ComponentRgbColorModel> shorts(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_SHORT, false));
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    const auto shorts = util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_SHORT, false));
     EXPECT_EQ(48u, shorts->getPixelSize());
     EXPECT_EQ(3u, shorts->getComponentCount());
     const int16_t s[3] = {-32767, 32767, 0};
@@ -268,8 +263,7 @@ TEST(ComponentRgbColorModel, SignedValuesAndFloat)
     EXPECT_EQ(1.0f, c[1]);
     EXPECT_EQ(1.0f, shorts->getAlpha(s));
 
-    Owned<ui::ComponentRgbColorModel> floats(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_FLOAT, true));
+    const auto floats = util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_FLOAT, true));
     const float in[4] = {-3.5f, 0.1f, 7.0f, 0.5f};
     float pixel[4];
     floats->encode(in, pixel);
@@ -278,13 +272,13 @@ TEST(ComponentRgbColorModel, SignedValuesAndFloat)
     floats->decodeSrgba(pixel, rgba);
     EXPECT_EQ(0, memcmp(in, rgba, sizeof(in)));
 
-    Owned<ui::ComponentRgbColorModel> ushorts(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT, false));
+    const auto ushorts =
+        util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_SHORT, false));
     EXPECT_EQ(2u, ushorts->getComponentSize(1));
 
     // Out of range input wraps within the unit and is never undefined.
-    Owned<ui::ComponentRgbColorModel> bytes(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_BYTE, false));
+    const auto bytes =
+        util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_BYTE, false));
     const float wild[3] = {2.0f, -1.0f, std::numeric_limits<float>::infinity()};
     unsigned char b[3];
     bytes->encode(wild, b);
@@ -294,9 +288,9 @@ TEST(ComponentRgbColorModel, SignedValuesAndFloat)
 
 TEST(ColorModel, SrgbaRoundTrip)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
-    Owned<ui::ComponentRgbColorModel> rgb(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_UNSIGNED_BYTE, false));
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    const auto rgb =
+        util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_BYTE, false));
     const float rgba[4] = {1.0f, 0.0f, 1.0f, 0.25f};
     unsigned char pixel[3];
     rgb->encodeSrgba(rgba, pixel);
@@ -311,13 +305,12 @@ TEST(ColorModel, SrgbaRoundTrip)
 
 TEST(ComponentRgbColorModelDeathTest, Contracts)
 {
-    Owned<ui::LinearRgbColorSpace> space(new ui::LinearRgbColorSpace());
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
     EXPECT_DEATH(new ui::ComponentRgbColorModel(0, ui::COLOR_MODEL_STORAGE_BYTE, false), "0 != colorSpace");
-    EXPECT_DEATH(new ui::ComponentRgbColorModel(space.p, static_cast<ui::ColorModelStorage>(7), false),
+    EXPECT_DEATH(new ui::ComponentRgbColorModel(space.get(), static_cast<ui::ColorModelStorage>(7), false),
                  "storage < COLOR_MODEL_STORAGE__count");
-    Owned<ui::ComponentRgbColorModel> owned(
-        new ui::ComponentRgbColorModel(space.p, ui::COLOR_MODEL_STORAGE_BYTE, false));
-    ui::ComponentRgbColorModel& model = *owned.p;
+    const auto owned = util::adopt(new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_BYTE, false));
+    ui::ComponentRgbColorModel& model = *owned;
     EXPECT_DEATH(model.getComponentSize(3), "componentNo < getComponentCount\\(\\)");
 }
 

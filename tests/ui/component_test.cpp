@@ -111,8 +111,8 @@ public:
 
 TEST(Component, StartsWithTheDocumentedState)
 {
-    ProbeComponent* c = new ProbeComponent("c");
-    ui::Component* plain = new ui::Component(0);
+    auto c = util::adopt(new ProbeComponent("c"));
+    auto plain = util::adopt(new ui::Component(0));
     EXPECT_STREQ("", plain->getName());
     EXPECT_EQ(ui::Rectangle(0, 0, 0, 0), c->getBounds());
     EXPECT_TRUE(c->isVisible());
@@ -134,8 +134,6 @@ TEST(Component, StartsWithTheDocumentedState)
     EXPECT_FALSE(c->isDisplayable());
     EXPECT_FALSE(c->hasFocus());
     EXPECT_EQ(nullptr, c->getRootPane());
-    util::release(plain);
-    util::release(c);
 }
 
 struct BoundsCase {
@@ -157,7 +155,7 @@ TEST(Component, SetBoundsSendsMovedThenResizedOnlyForRealChanges)
         {ui::Rectangle(1, 2, 3, 4), ui::Rectangle(0, 0, 0, 0), {moved, resized}},
     };
     for (const BoundsCase& bc : cases) {
-        ProbeComponent* c = new ProbeComponent("c");
+        auto c = util::adopt(new ProbeComponent("c"));
         c->setBounds(bc.from);
         EventLog log;
         c->addComponentListener(&log);
@@ -170,7 +168,6 @@ TEST(Component, SetBoundsSendsMovedThenResizedOnlyForRealChanges)
         EXPECT_EQ(repaints + expected, c->repaints) << describe(bc.to);
         EXPECT_EQ(revalidates + expected, c->revalidates) << describe(bc.to);
         c->removeComponentListener(&log);
-        util::release(c);
     }
 }
 
@@ -184,9 +181,9 @@ TEST(Component, ListenerMayUnregisterWhileBeingTold)
             source->removeComponentListener(this);
         }
     };
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     Leaver first;
-    first.source = c;
+    first.source = c.get();
     EventLog second;
     c->addComponentListener(&first);
     c->addComponentListener(&second);
@@ -198,12 +195,11 @@ TEST(Component, ListenerMayUnregisterWhileBeingTold)
     EXPECT_EQ(1u, first.entries.size());
     EXPECT_EQ(1u, second.entries.size());
     c->removeComponentListener(&second);
-    util::release(c);
 }
 
 TEST(Component, SizeAndLocationFormsTruncateAsDocumented)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     c->setBounds(ui::Rectangle(1.5, 2.5, 7.0, 7.0));
     c->setSize(ui::Dimension(10.7, 20.2));
     EXPECT_EQ(ui::Rectangle(1, 2, 10, 20), c->getBounds());
@@ -219,7 +215,6 @@ TEST(Component, SizeAndLocationFormsTruncateAsDocumented)
     EXPECT_EQ(5, c->getWidth());
     EXPECT_EQ(-6, c->getHeight());
     EXPECT_EQ(ui::Dimension(5, -6), c->getSize());
-    util::release(c);
 }
 
 TEST(Component, ContainsUsesTheBoundsOrTheDelegate)
@@ -227,32 +222,29 @@ TEST(Component, ContainsUsesTheBoundsOrTheDelegate)
     struct NeverUi : public ui::ComponentUi {
         bool contains(const ui::Component&, int, int) const override { return false; }
     };
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     c->setBounds(10, 10, 5, 5);
     EXPECT_TRUE(c->contains(10, 10));
     EXPECT_TRUE(c->contains(15, 15));
     EXPECT_FALSE(c->contains(ui::Point(15.5, 12.0)));
-    ui::ComponentUi* defaultUi = new ui::ComponentUi();
-    c->setUi(defaultUi);
+    auto defaultUi = util::adopt(new ui::ComponentUi());
+    c->setUi(defaultUi.get());
     // The delegate gets truncated coordinates.
     EXPECT_TRUE(c->contains(ui::Point(15.5, 12.0)));
-    NeverUi* never = new NeverUi();
-    c->setUi(never);
+    auto never = util::adopt(new NeverUi());
+    c->setUi(never.get());
     EXPECT_FALSE(c->contains(12, 12));
-    util::release(never);
-    util::release(defaultUi);
-    util::release(c);
 }
 
 TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
 {
     test::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    test::ProbePanel* panel = new test::ProbePanel();
-    ProbeContainer* middle = new ProbeContainer("middle");
-    ProbeComponent* leaf = new ProbeComponent("leaf");
-    panel->add(middle, 0, nullptr);
-    middle->add(leaf, nullptr);
+    auto panel = util::adopt(new test::ProbePanel());
+    auto middle = util::adopt(new ProbeContainer("middle"));
+    auto leaf = util::adopt(new ProbeComponent("leaf"));
+    panel->add(middle.get(), 0, nullptr);
+    middle->add(leaf.get(), nullptr);
     middle->setBounds(10, 20, 100, 100);
     leaf->setBounds(5, 5, 30, 40);
     manager->pruneDirtyRegions(UINT_MAX);
@@ -263,7 +255,7 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
     std::map<ui::NativePanel*, ui::Rectangle> unions;
     manager->getDirtyRegionUnions(unions, UINT_MAX);
     ASSERT_EQ(1u, unions.size());
-    EXPECT_EQ(panel, unions.begin()->first);
+    EXPECT_EQ(panel.get(), unions.begin()->first);
     // The union starts from the empty rectangle at the origin.
     EXPECT_EQ(ui::Rectangle(0, 0, 45, 65), unions.begin()->second);
     EXPECT_EQ(panelCount + 1, panel->getRefCount());
@@ -271,35 +263,34 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
     // A tree that no native panel shows reports nothing.
     manager->pruneDirtyRegions(UINT_MAX);
     manager->prunePanels();
-    ProbeContainer* loose = new ProbeContainer("loose");
-    ProbeComponent* looseLeaf = new ProbeComponent("looseLeaf");
-    loose->add(looseLeaf, nullptr);
+    auto loose = util::adopt(new ProbeContainer("loose"));
+    auto looseLeaf = util::adopt(new ProbeComponent("looseLeaf"));
+    loose->add(looseLeaf.get(), nullptr);
     looseLeaf->setBounds(1, 1, 2, 2);
     unions.clear();
     manager->getDirtyRegionUnions(unions, UINT_MAX);
     EXPECT_TRUE(unions.empty());
     EXPECT_EQ(panelCount, panel->getRefCount());
 
-    util::release(looseLeaf);
-    util::release(loose);
-    util::release(leaf);
-    util::release(middle);
+    looseLeaf.reset();
+    loose.reset();
+    leaf.reset();
+    middle.reset();
     manager->removeAllInvalidComponents();
-    util::release(panel);
 }
 
 TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
 {
     test::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    test::ProbePanel* panel = new test::ProbePanel();
+    auto panel = util::adopt(new test::ProbePanel());
     RecordingGraphics g;
     panel->graphics = &g;
     panel->setLayout(0);
-    ui::ComponentUi* ui = new ui::ComponentUi();
-    ProbeComponent* leaf = new ProbeComponent("leaf");
-    leaf->setUi(ui);
-    panel->add(leaf, 0, nullptr);
+    auto ui = util::adopt(new ui::ComponentUi());
+    auto leaf = util::adopt(new ProbeComponent("leaf"));
+    leaf->setUi(ui.get());
+    panel->add(leaf.get(), 0, nullptr);
     panel->setBounds(0, 0, 40, 30);
     leaf->setBounds(5, 6, 7, 8);
     manager->validateInvalidComponents();
@@ -321,20 +312,16 @@ TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
     g.calls.clear();
     manager->paintDirtyRegions();
     EXPECT_TRUE(g.calls.empty());
-
-    util::release(leaf);
-    util::release(ui);
-    util::release(panel);
 }
 
 TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
 {
     test::Journal journal;
-    ProbeContainer* root = new ProbeContainer("root", &journal);
-    ProbeContainer* middle = new ProbeContainer("middle", &journal);
-    ProbeComponent* leaf = new ProbeComponent("leaf", &journal);
-    root->add(middle, nullptr);
-    middle->add(leaf, nullptr);
+    auto root = util::adopt(new ProbeContainer("root", &journal));
+    auto middle = util::adopt(new ProbeContainer("middle", &journal));
+    auto leaf = util::adopt(new ProbeComponent("leaf", &journal));
+    root->add(middle.get(), nullptr);
+    middle->add(leaf.get(), nullptr);
     RecordingGraphics g;
     root->graphics = &g;
     root->validate();
@@ -361,17 +348,14 @@ TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
         EXPECT_TRUE(leaf->isValid());
         EXPECT_TRUE(root->isValid());
     }
-    util::release(leaf);
-    util::release(middle);
-    util::release(root);
 }
 
 TEST(Component, ValidateOfAnUndisplayableTreeLaysNothingOut)
 {
     test::Journal journal;
-    ProbeContainer* root = new ProbeContainer("root", &journal);
-    ProbeComponent* leaf = new ProbeComponent("leaf", &journal);
-    root->add(leaf, nullptr);
+    auto root = util::adopt(new ProbeContainer("root", &journal));
+    auto leaf = util::adopt(new ProbeComponent("leaf", &journal));
+    root->add(leaf.get(), nullptr);
     root->validate();
     leaf->validate();
     const std::vector<std::string> expected = {"validate root"};
@@ -386,21 +370,19 @@ TEST(Component, ValidateOfAnUndisplayableTreeLaysNothingOut)
     EXPECT_EQ(&g, leaf->getGraphics());
     leaf->validate();
     EXPECT_TRUE(leaf->isValid());
-    util::release(leaf);
-    util::release(root);
 }
 
 TEST(Component, PaintsComponentThenBorderThenChildrenAndRestoresState)
 {
-    ProbeContainer* root = new ProbeContainer("root");
-    ui::ComponentUi* ui = new ui::ComponentUi();
-    test::OutlineBorder* border = new test::OutlineBorder();
-    ProbeComponent* child = new ProbeComponent("child");
-    root->setUi(ui);
-    root->setBorder(border);
+    auto root = util::adopt(new ProbeContainer("root"));
+    auto ui = util::adopt(new ui::ComponentUi());
+    auto border = util::adopt(new test::OutlineBorder());
+    auto child = util::adopt(new ProbeComponent("child"));
+    root->setUi(ui.get());
+    root->setBorder(border.get());
     root->setBounds(0, 0, 50, 40);
-    root->add(child, nullptr);
-    child->setUi(ui);
+    root->add(child.get(), nullptr);
+    child->setUi(ui.get());
     child->setBounds(5, 6, 10, 12);
 
     RecordingGraphics g;
@@ -422,18 +404,13 @@ TEST(Component, PaintsComponentThenBorderThenChildrenAndRestoresState)
     root->setVisible(false);
     root->paint(g);
     EXPECT_TRUE(g.calls.empty());
-
-    util::release(child);
-    util::release(border);
-    util::release(ui);
-    util::release(root);
 }
 
 TEST(Component, DefaultDelegateFillsTheBackgroundWithBlendingOn)
 {
-    ProbeComponent* c = new ProbeComponent("c");
-    ui::ComponentUi* ui = new ui::ComponentUi();
-    c->setUi(ui);
+    auto c = util::adopt(new ProbeComponent("c"));
+    auto ui = util::adopt(new ui::ComponentUi());
+    c->setUi(ui.get());
     c->setBounds(0, 0, 7, 3);
     c->setBackgroundColor(ui::Color(0.25f, 0.5f, 0.75f, 1.0f));
     RecordingGraphics g;
@@ -451,8 +428,6 @@ TEST(Component, DefaultDelegateFillsTheBackgroundWithBlendingOn)
         "fillRect 0 0 7 3 at 0 0",
     };
     EXPECT_EQ(expected, g.calls);
-    util::release(ui);
-    util::release(c);
 }
 
 struct RoutingCase {
@@ -463,9 +438,9 @@ struct RoutingCase {
 
 TEST(Component, ProcessEventRoutesByClassAndMask)
 {
-    ProbeContainer* parent = new ProbeContainer("parent");
-    RoutingProbe* c = new RoutingProbe();
-    parent->add(c, nullptr);
+    auto parent = util::adopt(new ProbeContainer("parent"));
+    auto c = util::adopt(new RoutingProbe());
+    parent->add(c.get(), nullptr);
     EventLog parentLog;
     parent->addMouseWheelListener(&parentLog);
 
@@ -479,30 +454,28 @@ TEST(Component, ProcessEventRoutesByClassAndMask)
         c->handled.clear();
         c->enableEvents(ui::EVENT_MASK_FOCUS | ui::EVENT_MASK_KEY | ui::EVENT_MASK_MOUSE);
         c->disableEvents(rc.disabled);
-        ui::FocusEvent focus(c, ui::FOCUS_EVENT_TYPE_GAINED, false, 0);
+        ui::FocusEvent focus(c.get(), ui::FOCUS_EVENT_TYPE_GAINED, false, 0);
         c->processEvent(focus);
-        ui::KeyEvent key(c, ui::KEY_EVENT_TYPE_PRESSED, 0.0, 0, 0, 0);
+        ui::KeyEvent key(c.get(), ui::KEY_EVENT_TYPE_PRESSED, 0.0, 0, 0, 0);
         c->processEvent(key);
         const unsigned int ids[] = {ui::MOUSE_EVENT_TYPE_CLICKED, ui::MOUSE_EVENT_TYPE_ENTERED,
                                     ui::MOUSE_EVENT_TYPE_EXITED,  ui::MOUSE_EVENT_TYPE_PRESSED,
                                     ui::MOUSE_EVENT_TYPE_RELEASED, ui::MOUSE_EVENT_TYPE_DRAGGED,
                                     ui::MOUSE_EVENT_TYPE_MOVED};
         for (unsigned int id : ids) {
-            ui::MouseEvent mouse(c, id, 0.0, 0, 1, 2, 1, false);
+            ui::MouseEvent mouse(c.get(), id, 0.0, 0, 1, 2, 1, false);
             c->processEvent(mouse);
         }
-        ui::ChangeEvent change(c);
+        ui::ChangeEvent change(c.get());
         c->processEvent(change);
         EXPECT_EQ(rc.handled, c->handled) << rc.name;
     }
     parent->removeMouseWheelListener(&parentLog);
-    util::release(c);
-    util::release(parent);
 }
 
 TEST(Component, MouseHandlersCallTheListenersByEventId)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     EventLog log;
     c->addMouseListener(&log);
     c->addMouseMotionListener(&log);
@@ -511,7 +484,7 @@ TEST(Component, MouseHandlersCallTheListenersByEventId)
                                 ui::MOUSE_EVENT_TYPE_MOVED,   ui::MOUSE_EVENT_TYPE_PRESSED,
                                 ui::MOUSE_EVENT_TYPE_RELEASED};
     for (unsigned int id : ids) {
-        ui::MouseEvent e(c, id, 0.0, 0, static_cast<int>(id), 7, 1, false);
+        ui::MouseEvent e(c.get(), id, 0.0, 0, static_cast<int>(id), 7, 1, false);
         c->processEvent(e);
     }
     const std::vector<std::string> expected = {"clicked 13 7", "dragged 14 7", "entered 15 7", "exited 16 7",
@@ -519,23 +492,22 @@ TEST(Component, MouseHandlersCallTheListenersByEventId)
     EXPECT_EQ(expected, log.entries);
     c->removeMouseListener(&log);
     c->removeMouseMotionListener(&log);
-    util::release(c);
 }
 
 TEST(Component, WheelEventsBubbleToTheFirstAncestorThatTakesThem)
 {
-    ProbeContainer* top = new ProbeContainer("top");
-    ProbeContainer* middle = new ProbeContainer("middle");
-    RoutingProbe* leaf = new RoutingProbe();
-    top->add(middle, nullptr);
-    middle->add(leaf, nullptr);
+    auto top = util::adopt(new ProbeContainer("top"));
+    auto middle = util::adopt(new ProbeContainer("middle"));
+    auto leaf = util::adopt(new RoutingProbe());
+    top->add(middle.get(), nullptr);
+    middle->add(leaf.get(), nullptr);
     middle->setBounds(10, 10, 50, 50);
     leaf->setBounds(5, 5, 10, 10);
     EventLog topLog;
     top->addMouseWheelListener(&topLog);
 
     // Default mask, no wheel listener: the event goes up unchanged.
-    ui::MouseWheelEvent first(leaf, 0.0, 0, 3, 4, ui::SCROLL_TYPE_WHEEL, 1, 5);
+    ui::MouseWheelEvent first(leaf.get(), 0.0, 0, 3, 4, ui::SCROLL_TYPE_WHEEL, 1, 5);
     leaf->processEvent(first);
     EXPECT_TRUE(leaf->handled.empty());
     const std::vector<std::string> bubbled = {"wheel 3 4"};
@@ -543,7 +515,7 @@ TEST(Component, WheelEventsBubbleToTheFirstAncestorThatTakesThem)
 
     // With the wheel bit the component takes the event itself.
     leaf->enableEvents(ui::EVENT_MASK_MOUSE_WHEEL);
-    ui::MouseWheelEvent second(leaf, 0.0, 0, 3, 4, ui::SCROLL_TYPE_WHEEL, 1, 5);
+    ui::MouseWheelEvent second(leaf.get(), 0.0, 0, 3, 4, ui::SCROLL_TYPE_WHEEL, 1, 5);
     leaf->processEvent(second);
     EXPECT_EQ(std::vector<std::string>{"wheel"}, leaf->handled);
     EXPECT_EQ(1u, topLog.entries.size());
@@ -567,21 +539,17 @@ TEST(Component, WheelEventsBubbleToTheFirstAncestorThatTakesThem)
     top->removeMouseWheelListener(&topLog);
     leaf->processEvent(second);
     EXPECT_EQ(2u, topLog.entries.size());
-
-    util::release(leaf);
-    util::release(middle);
-    util::release(top);
 }
 
 TEST(Component, ListenerRegisteredTwiceIsCountedAndToldOnce)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     EventLog log;
     c->addMouseWheelListener(&log);
     c->addMouseWheelListener(&log);
     EXPECT_EQ(1u, c->getMouseWheelListenerCount());
     EXPECT_EQ(&log, c->getMouseWheelListener(0));
-    ui::MouseWheelEvent e(c, 0.0, 0, 1, 1, ui::SCROLL_TYPE_WHEEL, 1, 1);
+    ui::MouseWheelEvent e(c.get(), 0.0, 0, 1, 1, ui::SCROLL_TYPE_WHEEL, 1, 1);
     c->processEvent(e);
     EXPECT_EQ(1u, log.entries.size());
     c->removeMouseWheelListener(&log);
@@ -598,38 +566,34 @@ TEST(Component, ListenerRegisteredTwiceIsCountedAndToldOnce)
     c->removeMouseListener(&log);
     c->removeMouseMotionListener(&log);
     c->removeMouseMotionListener(&log);
-    util::release(c);
 }
 
 TEST(Component, SetUiInstallsOnceAndHoldsACountedReference)
 {
-    ProbeComponent* c = new ProbeComponent("c");
-    CountingUi* first = new CountingUi();
-    CountingUi* second = new CountingUi();
-    c->setUi(first);
+    auto c = util::adopt(new ProbeComponent("c"));
+    auto first = util::adopt(new CountingUi());
+    auto second = util::adopt(new CountingUi());
+    c->setUi(first.get());
     EXPECT_EQ(1, first->installs);
     EXPECT_EQ(2, first->getRefCount());
-    c->setUi(first);
+    c->setUi(first.get());
     EXPECT_EQ(1, first->installs);
     EXPECT_EQ(0, first->uninstalls);
     const int repaints = c->repaints;
-    c->setUi(second);
+    c->setUi(second.get());
     EXPECT_EQ(1, first->uninstalls);
     EXPECT_EQ(1, first->getRefCount());
     EXPECT_EQ(1, second->installs);
     EXPECT_EQ(repaints, c->repaints);
-    util::retain(second);
-    util::release(c);
+    const util::Ref<CountingUi> kept = second;
+    c.reset();
     EXPECT_EQ(1, second->uninstalls);
     EXPECT_EQ(2, second->getRefCount());
-    util::release(second);
-    util::release(second);
-    util::release(first);
 }
 
 TEST(Component, SizesComeFromTheOverrideOrTheDelegate)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     c->setPreferredSize(40, 50);
     EXPECT_EQ(ui::Dimension(40, 50), c->getPreferredSize());
     EXPECT_EQ(ui::Dimension(40, 50), c->getMinimumSize());
@@ -637,8 +601,8 @@ TEST(Component, SizesComeFromTheOverrideOrTheDelegate)
 
     // A delegate that only knows the preferred size reports it as minimum
     // and maximum; the override still wins for the preferred size only.
-    PreferredOnlyUi* ui = new PreferredOnlyUi();
-    c->setUi(ui);
+    auto ui = util::adopt(new PreferredOnlyUi());
+    c->setUi(ui.get());
     EXPECT_EQ(ui::Dimension(40, 50), c->getPreferredSize());
     EXPECT_EQ(ui::Dimension(30, 20), c->getMinimumSize());
     EXPECT_EQ(ui::Dimension(30, 20), c->getMaximumSize());
@@ -651,13 +615,11 @@ TEST(Component, SizesComeFromTheOverrideOrTheDelegate)
     EXPECT_EQ(ui::Dimension(30, 20), c->getPreferredSize());
     c->clearPreferredSize();
     EXPECT_EQ(revalidates + 1, c->revalidates);
-    util::release(ui);
-    util::release(c);
 }
 
 TEST(Component, SettersActOnRealChangesOnly)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     struct Case {
         const char* name;
         void (*change)(ui::Component&);
@@ -691,38 +653,35 @@ TEST(Component, SettersActOnRealChangesOnly)
     EXPECT_TRUE(c->isFocusable());
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(ui::KeyStroke(1, 2, 3), c->getFocusTraversalKey(ui::FOCUS_TRAVERSAL_DIRECTION_FORWARD));
-    util::release(c);
 }
 
 TEST(Component, BorderIsCountedAndGivesTheInsets)
 {
-    ProbeComponent* c = new ProbeComponent("c");
-    ui::EmptyBorder* border = new ui::EmptyBorder(1, 2, 3, 4);
-    c->setBorder(border);
+    auto c = util::adopt(new ProbeComponent("c"));
+    auto border = util::adopt(new ui::EmptyBorder(1, 2, 3, 4));
+    c->setBorder(border.get());
     EXPECT_EQ(2, border->getRefCount());
     EXPECT_EQ(ui::Insets(1, 2, 3, 4), c->getInsets());
     const int revalidates = c->revalidates;
-    c->setBorder(border);
+    c->setBorder(border.get());
     EXPECT_EQ(revalidates, c->revalidates);
     c->setBorder(0);
     EXPECT_EQ(1, border->getRefCount());
     EXPECT_EQ(ui::Insets(0, 0, 0, 0), c->getInsets());
-    c->setBorder(border);
-    util::release(border);
+    c->setBorder(border.get());
+    border.reset();
     // The component's reference is the last one; destruction releases it.
-    util::release(c);
 }
 
 TEST(Component, NameIsCopiedAndMayBeSetFromItself)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     char buffer[] = "button";
     c->setName(buffer);
     buffer[0] = 'X';
     EXPECT_STREQ("button", c->getName());
     c->setName(c->getName());
     EXPECT_STREQ("button", c->getName());
-    util::release(c);
 }
 
 TEST(Component, ScrollRectToVisibleGoesToTheParentUnchanged)
@@ -731,22 +690,20 @@ TEST(Component, ScrollRectToVisibleGoesToTheParentUnchanged)
         std::vector<ui::Rectangle> asked;
         void scrollRectToVisible(const ui::Rectangle& r) override { asked.push_back(r); }
     };
-    Scroller* parent = new Scroller();
-    ProbeComponent* c = new ProbeComponent("c");
+    auto parent = util::adopt(new Scroller());
+    auto c = util::adopt(new ProbeComponent("c"));
     c->scrollRectToVisible(ui::Rectangle(1, 2, 3, 4));
-    parent->add(c, nullptr);
+    parent->add(c.get(), nullptr);
     c->setBounds(10, 10, 5, 5);
     c->scrollRectToVisible(ui::Rectangle(1, 2, 3, 4));
     ASSERT_EQ(1u, parent->asked.size());
     EXPECT_EQ(ui::Rectangle(1, 2, 3, 4), parent->asked[0]);
-    util::release(c);
-    util::release(parent);
 }
 
 TEST(Component, FocusOwnerHasTheFocusAndRepaintsOnChange)
 {
-    ProbeComponent* a = new ProbeComponent("a");
-    ProbeComponent* b = new ProbeComponent("b");
+    auto a = util::adopt(new ProbeComponent("a"));
+    auto b = util::adopt(new ProbeComponent("b"));
     a->setFocusable(true);
     b->setFocusable(true);
     EXPECT_FALSE(a->hasFocus());
@@ -754,42 +711,38 @@ TEST(Component, FocusOwnerHasTheFocusAndRepaintsOnChange)
         test::ToolkitScope toolkit;
         ui::KeyboardFocusManager& focus = ui::GetEventDispatcher()->getKeyboardFocusManager();
         const int aRepaints = a->repaints;
-        focus.setFocusOwner(a);
+        focus.setFocusOwner(a.get());
         EXPECT_TRUE(a->hasFocus());
         EXPECT_EQ(aRepaints + 1, a->repaints);
         const int bRepaints = b->repaints;
-        focus.setFocusOwner(b);
+        focus.setFocusOwner(b.get());
         EXPECT_FALSE(a->hasFocus());
         EXPECT_TRUE(b->hasFocus());
         EXPECT_EQ(aRepaints + 2, a->repaints);
         EXPECT_EQ(bRepaints + 1, b->repaints);
         // A dying owner is forgotten without events.
-        util::release(b);
+        b.reset();
         EXPECT_EQ(nullptr, focus.getFocusOwner());
     }
     EXPECT_FALSE(a->hasFocus());
-    util::release(a);
 }
 
 TEST(Component, RootPaneIsTheNearestRootPaneAncestor)
 {
-    ui::RootPane* rootPane = new ui::RootPane();
-    ProbeContainer* middle = new ProbeContainer("middle");
-    ProbeComponent* leaf = new ProbeComponent("leaf");
-    rootPane->add(middle, nullptr);
-    middle->add(leaf, nullptr);
-    EXPECT_EQ(rootPane, leaf->getRootPane());
-    EXPECT_EQ(rootPane, static_cast<const ui::Component*>(middle)->getRootPane());
-    EXPECT_EQ(rootPane, rootPane->getRootPane());
-    util::release(leaf);
-    util::release(middle);
-    util::release(rootPane);
+    auto rootPane = util::adopt(new ui::RootPane());
+    auto middle = util::adopt(new ProbeContainer("middle"));
+    auto leaf = util::adopt(new ProbeComponent("leaf"));
+    rootPane->add(middle.get(), nullptr);
+    middle->add(leaf.get(), nullptr);
+    EXPECT_EQ(rootPane.get(), leaf->getRootPane());
+    EXPECT_EQ(rootPane.get(), static_cast<const ui::Component*>(middle.get())->getRootPane());
+    EXPECT_EQ(rootPane.get(), rootPane->getRootPane());
 }
 
 TEST(Component, SingletonsComeAndGoWithTheCountedStart)
 {
     ASSERT_EQ(nullptr, ui::GetRepaintManager());
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     c->setFocusable(true);
     ui::Initialize();
     ui::Initialize();
@@ -797,7 +750,7 @@ TEST(Component, SingletonsComeAndGoWithTheCountedStart)
     ASSERT_NE(nullptr, manager);
     ASSERT_NE(nullptr, ui::GetEventDispatcher());
     ASSERT_NE(nullptr, ui::GetUiManager());
-    ui::GetEventDispatcher()->getKeyboardFocusManager().setFocusOwner(c);
+    ui::GetEventDispatcher()->getKeyboardFocusManager().setFocusOwner(c.get());
     ui::Release();
     EXPECT_EQ(manager, ui::GetRepaintManager());
     EXPECT_TRUE(c->hasFocus());
@@ -811,7 +764,6 @@ TEST(Component, SingletonsComeAndGoWithTheCountedStart)
     ui::Initialize();
     EXPECT_EQ(nullptr, ui::GetEventDispatcher()->getKeyboardFocusManager().getFocusOwner());
     ui::Release();
-    util::release(c);
 }
 
 struct MakeComponent {
@@ -849,7 +801,7 @@ using ComponentDeathTest = ::testing::Test;
 
 TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
 {
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     EXPECT_DEATH(c->setName(0), "0 != name");
     EXPECT_DEATH(c->getFocusTraversalKey(ui::FOCUS_TRAVERSAL_DIRECTION__count),
                  "direction < FOCUS_TRAVERSAL_DIRECTION__count");
@@ -859,9 +811,8 @@ TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
     EventLog log;
     EXPECT_DEATH(c->removeMouseListener(&log), "Assertion failed");
     EXPECT_DEATH(c->getMouseListener(0), "index < count\\(\\)");
-    ui::MouseEvent wheelIdWithoutWheelClass(c, ui::MOUSE_EVENT_TYPE_WHEEL, 0.0, 0, 0, 0, 1, false);
+    ui::MouseEvent wheelIdWithoutWheelClass(c.get(), ui::MOUSE_EVENT_TYPE_WHEEL, 0.0, 0, 0, 0, 1, false);
     EXPECT_DEATH(c->processEvent(wheelIdWithoutWheelClass), "MOUSE_EVENT_TYPE_MOVED == id");
-    util::release(c);
 }
 
 }

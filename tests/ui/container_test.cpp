@@ -11,6 +11,7 @@
 #include "ui/nativepanel.h"
 #include "ui/repaintmanager.h"
 #include "ui/utilities.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ std::vector<std::string> names(const ui::Container& container)
 
 TEST(Container, StartsWithACentredFlowLayout)
 {
-    ProbeContainer* c = new ProbeContainer();
+    auto c = util::adopt(new ProbeContainer());
     ui::FlowLayout* flow = dynamic_cast<ui::FlowLayout*>(c->getLayout());
     ASSERT_NE(nullptr, flow);
     EXPECT_EQ(ui::ALIGN_HORIZONTAL_CENTER, flow->getAlignment());
@@ -64,32 +65,31 @@ TEST(Container, StartsWithACentredFlowLayout)
     EXPECT_EQ(6, flow->getVerticalGap());
     EXPECT_EQ(1, flow->getRefCount());
     EXPECT_EQ(0u, c->getComponentCount());
-    util::release(c);
 }
 
 TEST(Container, AddAtIndexZeroPutsTheChildOnTop)
 {
-    ProbeContainer* parent = new ProbeContainer("parent");
+    auto parent = util::adopt(new ProbeContainer("parent"));
     parent->setLayout(0);
-    ProbeComponent* a = new ProbeComponent("a");
-    ProbeComponent* b = new ProbeComponent("b");
-    ProbeComponent* c = new ProbeComponent("c");
-    parent->add(a, 0, nullptr);
-    parent->add(b, 0, nullptr);
-    parent->add(c, 2, nullptr);
+    auto a = util::adopt(new ProbeComponent("a"));
+    auto b = util::adopt(new ProbeComponent("b"));
+    auto c = util::adopt(new ProbeComponent("c"));
+    parent->add(a.get(), 0, nullptr);
+    parent->add(b.get(), 0, nullptr);
+    parent->add(c.get(), 2, nullptr);
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names(*parent));
-    EXPECT_EQ(parent, a->getParent());
+    EXPECT_EQ(parent.get(), a->getParent());
     EXPECT_EQ(2, a->getRefCount());
     parent->setBounds(0, 0, 20, 20);
     a->setBounds(0, 0, 10, 10);
     b->setBounds(0, 0, 10, 10);
 
     // b is hit first and painted last.
-    EXPECT_EQ(b, parent->findComponentAt(5, 5));
-    EXPECT_EQ(b, parent->getComponentAt(5, 5));
-    ui::ComponentUi* ui = new ui::ComponentUi();
-    a->setUi(ui);
-    b->setUi(ui);
+    EXPECT_EQ(b.get(), parent->findComponentAt(5, 5));
+    EXPECT_EQ(b.get(), parent->getComponentAt(5, 5));
+    auto ui = util::adopt(new ui::ComponentUi());
+    a->setUi(ui.get());
+    b->setUi(ui.get());
     a->setBackgroundColor(ui::Color(1.0f, 0.0f, 0.0f, 1.0f));
     b->setBackgroundColor(ui::Color(0.0f, 0.0f, 1.0f, 1.0f));
     RecordingGraphics g;
@@ -112,22 +112,16 @@ TEST(Container, AddAtIndexZeroPutsTheChildOnTop)
     EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), names(*parent));
     parent->setComponentZOrder(*c, 2);
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names(*parent));
-
-    util::release(ui);
-    util::release(a);
-    util::release(b);
-    util::release(c);
-    util::release(parent);
 }
 
 TEST(Container, RemoveDeletesAChildWhoseLastReferenceItHeld)
 {
     Journal journal;
-    ProbeContainer* parent = new ProbeContainer("parent", &journal);
+    auto parent = util::adopt(new ProbeContainer("parent", &journal));
     ProbeComponent* child = new ProbeComponent("child", &journal);
-    ProbeComponent* kept = new ProbeComponent("kept", &journal);
+    auto kept = util::adopt(new ProbeComponent("kept", &journal));
     parent->add(child, nullptr);
-    parent->add(kept, nullptr);
+    parent->add(kept.get(), nullptr);
     util::release(child);
     EXPECT_EQ(1, child->getRefCount());
     const int revalidates = parent->revalidates;
@@ -137,81 +131,77 @@ TEST(Container, RemoveDeletesAChildWhoseLastReferenceItHeld)
     EXPECT_EQ(std::vector<std::string>{"kept"}, names(*parent));
 
     // A border layout holding the child does not keep it alive either.
-    ui::BorderLayout* border = new ui::BorderLayout();
-    parent->setLayout(border);
-    util::release(border);
-    ProbeComponent* south = new ProbeComponent("south", &journal);
+    auto border = util::adopt(new ui::BorderLayout());
+    parent->setLayout(border.get());
+    border.reset();
+    auto south = util::adopt(new ProbeComponent("south", &journal));
     const ui::BorderLayoutLocation location = ui::BORDER_LAYOUT_LOCATION_SOUTH;
-    parent->add(south, &location);
+    parent->add(south.get(), &location);
     EXPECT_EQ(3, south->getRefCount());
-    util::release(south);
+    south.reset();
     parent->remove(0u + 1u);
     EXPECT_EQ((std::vector<std::string>{"deleted child", "deleted south"}), journal.entries);
 
     // Destroying the container lets go of the children it held last.
-    util::release(parent);
+    parent.reset();
     EXPECT_EQ((std::vector<std::string>{"deleted child", "deleted south", "deleted parent"}), journal.entries);
     EXPECT_EQ(nullptr, kept->getParent());
     EXPECT_EQ(1, kept->getRefCount());
-    util::release(kept);
 }
 
 TEST(Container, RemoveAllEmptiesFromTheBackAndRevalidatesOnceMore)
 {
     Journal journal;
-    ProbeContainer* parent = new ProbeContainer("parent");
-    LoggingLayout* layout = new LoggingLayout(journal);
-    parent->setLayout(layout);
-    util::release(layout);
-    ProbeComponent* a = new ProbeComponent("a");
-    ProbeComponent* b = new ProbeComponent("b");
-    parent->add(a, nullptr);
-    parent->add(b, nullptr);
+    auto parent = util::adopt(new ProbeContainer("parent"));
+    auto layout = util::adopt(new LoggingLayout(journal));
+    parent->setLayout(layout.get());
+    layout.reset();
+    auto a = util::adopt(new ProbeComponent("a"));
+    auto b = util::adopt(new ProbeComponent("b"));
+    parent->add(a.get(), nullptr);
+    parent->add(b.get(), nullptr);
     journal.entries.clear();
     const int revalidates = parent->revalidates;
     parent->removeAll();
     EXPECT_EQ((std::vector<std::string>{"remove b", "remove a"}), journal.entries);
     EXPECT_EQ(revalidates + 3, parent->revalidates);
     EXPECT_EQ(nullptr, a->getParent());
-    util::release(a);
-    util::release(b);
-    util::release(parent);
 }
 
 TEST(Container, SetLayoutHandsEveryChildOverWithNullConstraints)
 {
     Journal journal;
-    ProbeContainer* parent = new ProbeContainer("parent");
-    LoggingLayout* first = new LoggingLayout(journal);
-    parent->setLayout(first);
-    ProbeComponent* a = new ProbeComponent("a");
-    ProbeComponent* b = new ProbeComponent("b");
+    auto parent = util::adopt(new ProbeContainer("parent"));
+    auto first = util::adopt(new LoggingLayout(journal));
+    parent->setLayout(first.get());
+    auto a = util::adopt(new ProbeComponent("a"));
+    auto b = util::adopt(new ProbeComponent("b"));
     const ui::BorderLayoutLocation north = ui::BORDER_LAYOUT_LOCATION_NORTH;
-    parent->add(a, &north);
-    parent->add(b, &north);
+    parent->add(a.get(), &north);
+    parent->add(b.get(), &north);
     EXPECT_EQ((std::vector<std::string>{"add a with", "add b with"}), journal.entries);
 
     journal.entries.clear();
     const int revalidates = parent->revalidates;
-    parent->setLayout(first);
+    parent->setLayout(first.get());
     EXPECT_TRUE(journal.entries.empty());
-    LoggingLayout* second = new LoggingLayout(journal);
-    parent->setLayout(second);
+    auto second = util::adopt(new LoggingLayout(journal));
+    parent->setLayout(second.get());
     EXPECT_EQ((std::vector<std::string>{"remove a", "remove b", "add a null", "add b null"}), journal.entries);
     EXPECT_EQ(1, first->getRefCount());
     EXPECT_EQ(2, second->getRefCount());
     EXPECT_EQ(revalidates, parent->revalidates);
-    util::release(first);
+    first.reset();
 
     // A border layout put in afterwards takes each child into the centre in
     // turn and ends up laying out only the last.
-    test::SizedUi* stretchy = new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0),
-                                                ui::Dimension(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT));
-    a->setUi(stretchy);
-    b->setUi(stretchy);
-    util::release(stretchy);
-    ui::BorderLayout* border = new ui::BorderLayout();
-    parent->setLayout(border);
+    auto stretchy = util::adopt(new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0),
+                                                ui::Dimension(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT)));
+    a->setUi(stretchy.get());
+    b->setUi(stretchy.get());
+    stretchy.reset();
+    auto border = util::adopt(new ui::BorderLayout());
+    parent->setLayout(border.get());
     EXPECT_EQ(2, a->getRefCount());
     EXPECT_EQ(3, b->getRefCount());
     parent->setBounds(0, 0, 100, 50);
@@ -222,19 +212,14 @@ TEST(Container, SetLayoutHandsEveryChildOverWithNullConstraints)
     parent->setLayout(0);
     EXPECT_EQ(nullptr, parent->getLayout());
     EXPECT_EQ(2, b->getRefCount());
-    util::release(border);
-    util::release(second);
-    util::release(a);
-    util::release(b);
-    util::release(parent);
 }
 
 TEST(Container, SizesComeFromTheLayoutUnlessThePreferredSizeIsSet)
 {
-    ProbeContainer* parent = new ProbeContainer("parent");
-    ProbeComponent* a = new ProbeComponent("a");
+    auto parent = util::adopt(new ProbeContainer("parent"));
+    auto a = util::adopt(new ProbeComponent("a"));
     a->setPreferredSize(20, 10);
-    parent->add(a, nullptr);
+    parent->add(a.get(), nullptr);
     EXPECT_EQ(ui::Dimension(20, 10), parent->getPreferredSize());
     EXPECT_EQ(ui::Dimension(20, 10), parent->getMinimumSize());
     EXPECT_EQ(ui::Dimension(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT), parent->getMaximumSize());
@@ -245,64 +230,58 @@ TEST(Container, SizesComeFromTheLayoutUnlessThePreferredSizeIsSet)
     parent->clearPreferredSize();
     EXPECT_EQ(ui::Dimension(0, 0), parent->getPreferredSize());
     EXPECT_EQ(ui::Dimension(0, 0), parent->getMaximumSize());
-    util::release(a);
-    util::release(parent);
 }
 
 TEST(Container, FindComponentAtSkipsInvisibleChildrenAndDescends)
 {
-    ProbeContainer* root = new ProbeContainer("root");
+    auto root = util::adopt(new ProbeContainer("root"));
     root->setLayout(0);
-    ProbeContainer* panel = new ProbeContainer("panel");
+    auto panel = util::adopt(new ProbeContainer("panel"));
     panel->setLayout(0);
-    ProbeComponent* button = new ProbeComponent("button");
-    ProbeComponent* cover = new ProbeComponent("cover");
-    root->add(panel, nullptr);
-    root->add(cover, 0, nullptr);
-    panel->add(button, nullptr);
+    auto button = util::adopt(new ProbeComponent("button"));
+    auto cover = util::adopt(new ProbeComponent("cover"));
+    root->add(panel.get(), nullptr);
+    root->add(cover.get(), 0, nullptr);
+    panel->add(button.get(), nullptr);
     root->setBounds(0, 0, 200, 200);
     panel->setBounds(10, 20, 100, 100);
     button->setBounds(5, 5, 10, 10);
     cover->setBounds(0, 0, 50, 50);
     cover->setVisible(false);
 
-    EXPECT_EQ(button, root->findComponentAt(16, 26));
-    EXPECT_EQ(button, static_cast<const ProbeContainer*>(root)->findComponentAt(ui::Point(15.5, 25.5)));
+    EXPECT_EQ(button.get(), root->findComponentAt(16, 26));
+    EXPECT_EQ(button.get(), static_cast<const ProbeContainer*>(root.get())->findComponentAt(ui::Point(15.5, 25.5)));
     // An invisible child on top is skipped by the deep search only.
-    EXPECT_EQ(cover, root->getComponentAt(16, 26));
+    EXPECT_EQ(cover.get(), root->getComponentAt(16, 26));
     // Inside the panel but off the button: the panel itself.
-    EXPECT_EQ(panel, root->findComponentAt(ui::Point(90, 90)));
+    EXPECT_EQ(panel.get(), root->findComponentAt(ui::Point(90, 90)));
     // Covered by no child: the container, even outside its own bounds.
-    EXPECT_EQ(root, root->findComponentAt(500, 500));
+    EXPECT_EQ(root.get(), root->findComponentAt(500, 500));
     EXPECT_EQ(nullptr, root->getComponentAt(500, 500));
-
-    util::release(button);
-    util::release(cover);
-    util::release(panel);
-    util::release(root);
 }
 
 TEST(Container, PaintsChildrenClippedToTheirBoundsAndSkipsTheHiddenOnes)
 {
-    ProbeContainer* root = new ProbeContainer("root");
+    auto root = util::adopt(new ProbeContainer("root"));
     root->setLayout(0);
-    ui::ComponentUi* ui = new ui::ComponentUi();
-    ProbeComponent* inside = new ProbeComponent("inside");
-    ProbeComponent* partly = new ProbeComponent("partly");
-    ProbeComponent* outside = new ProbeComponent("outside");
-    ProbeComponent* hidden = new ProbeComponent("hidden");
-    ProbeContainer* nested = new ProbeContainer("nested");
+    auto ui = util::adopt(new ui::ComponentUi());
+    auto inside = util::adopt(new ProbeComponent("inside"));
+    auto partly = util::adopt(new ProbeComponent("partly"));
+    auto outside = util::adopt(new ProbeComponent("outside"));
+    auto hidden = util::adopt(new ProbeComponent("hidden"));
+    auto nested = util::adopt(new ProbeContainer("nested"));
     nested->setLayout(0);
-    ProbeComponent* deep = new ProbeComponent("deep");
-    for (ui::Component* c : std::vector<ui::Component*>{inside, partly, outside, hidden, nested, deep}) {
-        c->setUi(ui);
+    auto deep = util::adopt(new ProbeComponent("deep"));
+    for (ui::Component* c : std::vector<ui::Component*>{inside.get(), partly.get(), outside.get(), hidden.get(),
+                                                        nested.get(), deep.get()}) {
+        c->setUi(ui.get());
     }
-    root->add(inside, nullptr);
-    root->add(partly, nullptr);
-    root->add(outside, nullptr);
-    root->add(hidden, nullptr);
-    root->add(nested, nullptr);
-    nested->add(deep, nullptr);
+    root->add(inside.get(), nullptr);
+    root->add(partly.get(), nullptr);
+    root->add(outside.get(), nullptr);
+    root->add(hidden.get(), nullptr);
+    root->add(nested.get(), nullptr);
+    nested->add(deep.get(), nullptr);
     root->setBounds(0, 0, 100, 100);
     inside->setBounds(10, 10, 20, 20);
     partly->setBounds(90, 95, 20, 20);
@@ -336,12 +315,6 @@ TEST(Container, PaintsChildrenClippedToTheirBoundsAndSkipsTheHiddenOnes)
     root->paintChildren(unclipped);
     EXPECT_EQ(std::vector<std::string>{"fillRect 0 0 20 20 at 10 10 clip 10 10 20 20"}, unclipped.calls);
     EXPECT_FALSE(unclipped.isClipEnabled());
-
-    for (ui::Component* c : std::vector<ui::Component*>{inside, partly, outside, hidden, deep, nested}) {
-        util::release(c);
-    }
-    util::release(ui);
-    util::release(root);
 }
 
 TEST(Container, ChildrenPaintWithTheirOwnColourAndFont)
@@ -349,14 +322,14 @@ TEST(Container, ChildrenPaintWithTheirOwnColourAndFont)
     struct TextUi : public ui::ComponentUi {
         void paint(ui::Graphics& g, const ui::Component&) const override { g.drawString("x", 0, 0); }
     };
-    ProbeContainer* root = new ProbeContainer("root");
+    auto root = util::adopt(new ProbeContainer("root"));
     root->setLayout(0);
-    ProbeComponent* label = new ProbeComponent("label");
-    TextUi* ui = new TextUi();
-    label->setUi(ui);
+    auto label = util::adopt(new ProbeComponent("label"));
+    auto ui = util::adopt(new TextUi());
+    label->setUi(ui.get());
     label->setForegroundColor(ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
     label->setFont(ui::Font("Serif", ui::FONT_STYLE_PLAIN, 20));
-    root->add(label, nullptr);
+    root->add(label.get(), nullptr);
     label->setBounds(1, 2, 30, 30);
     RecordingGraphics g;
     g.setClipBounds(0, 0, 100, 100);
@@ -373,25 +346,22 @@ TEST(Container, ChildrenPaintWithTheirOwnColourAndFont)
         }
     }
     EXPECT_EQ((std::vector<std::string>{"setColor 0 1 0 1", "setFont Serif 20"}), beforeText);
-    util::release(label);
-    util::release(ui);
-    util::release(root);
 }
 
 TEST(ComponentSearch, FindsComponentsByDottedNames)
 {
-    ProbeContainer* root = new ProbeContainer("root");
-    ProbeContainer* panel = new ProbeContainer("panel");
-    ProbeContainer* twin = new ProbeContainer("panel");
-    ProbeComponent* button = new ProbeComponent("button");
-    ProbeComponent* other = new ProbeComponent("button");
-    root->add(panel, nullptr);
-    root->add(twin, nullptr);
-    panel->add(button, nullptr);
-    twin->add(other, nullptr);
-    ui::ComponentSearch search(root);
+    auto root = util::adopt(new ProbeContainer("root"));
+    auto panel = util::adopt(new ProbeContainer("panel"));
+    auto twin = util::adopt(new ProbeContainer("panel"));
+    auto button = util::adopt(new ProbeComponent("button"));
+    auto other = util::adopt(new ProbeComponent("button"));
+    root->add(panel.get(), nullptr);
+    root->add(twin.get(), nullptr);
+    panel->add(button.get(), nullptr);
+    twin->add(other.get(), nullptr);
+    ui::ComponentSearch search(root.get());
     EXPECT_EQ(2, root->getRefCount());
-    EXPECT_EQ(root, search.getRootComponent());
+    EXPECT_EQ(root.get(), search.getRootComponent());
     EXPECT_EQ('.', ui::ComponentSearch::NAMESPACE_SEPARATOR);
 
     struct Case {
@@ -399,11 +369,11 @@ TEST(ComponentSearch, FindsComponentsByDottedNames)
         ui::Component* expected;
     };
     const Case cases[] = {
-        {"root.panel.button", button},
-        {"root..panel.button", button},
-        {".root.panel.button.", button},
-        {"root.panel", panel},
-        {"root", root},
+        {"root.panel.button", button.get()},
+        {"root..panel.button", button.get()},
+        {".root.panel.button.", button.get()},
+        {"root.panel", panel.get()},
+        {"root", root.get()},
         {"other.panel", nullptr},
         {"root.missing", nullptr},
         {"root.panel.button.deeper", nullptr},
@@ -418,28 +388,21 @@ TEST(ComponentSearch, FindsComponentsByDottedNames)
 
     ui::ComponentSearch empty(0);
     EXPECT_EQ(nullptr, empty.findComponent("root"));
-    ProbeComponent* unnamed = new ProbeComponent("");
-    ui::ComponentSearch unnamedSearch(unnamed);
+    auto unnamed = util::adopt(new ProbeComponent(""));
+    ui::ComponentSearch unnamedSearch(unnamed.get());
     EXPECT_EQ(nullptr, unnamedSearch.findComponent(""));
     EXPECT_EQ(nullptr, unnamedSearch.findComponent("."));
-
-    util::release(unnamed);
-    util::release(other);
-    util::release(button);
-    util::release(twin);
-    util::release(panel);
-    util::release(root);
 }
 
 TEST(Utilities, RootAndScreenConversion)
 {
-    ProbeContainer* root = new ProbeContainer("root");
+    auto root = util::adopt(new ProbeContainer("root"));
     root->setLayout(0);
-    ProbeComponent* leaf = new ProbeComponent("leaf");
-    root->add(leaf, nullptr);
+    auto leaf = util::adopt(new ProbeComponent("leaf"));
+    root->add(leaf.get(), nullptr);
     leaf->setBounds(3, 4, 1, 1);
-    EXPECT_EQ(root, &ui::Utilities::getRoot(*leaf));
-    EXPECT_EQ(root, &ui::Utilities::getRoot(static_cast<const ui::Component&>(*root)));
+    EXPECT_EQ(root.get(), &ui::Utilities::getRoot(*leaf));
+    EXPECT_EQ(root.get(), &ui::Utilities::getRoot(static_cast<const ui::Component&>(*root)));
     // Not shown in a native panel: no screen position.
     const ui::Point none = ui::Utilities::convertPointToScreen(ui::Point(1, 1), *leaf);
     EXPECT_EQ(0.0, none.x);
@@ -448,41 +411,33 @@ TEST(Utilities, RootAndScreenConversion)
 
     // Shown in a panel without a window: the panel's screen origin is
     // unknown (0, 0) and the offsets of the chain below it are taken off.
-    test::ProbePanel* panel = new test::ProbePanel();
+    auto panel = util::adopt(new test::ProbePanel());
     panel->setLayout(0);
-    panel->add(root, nullptr);
+    panel->add(root.get(), nullptr);
     root->setBounds(10, 20, 100, 100);
     const ui::Point local = ui::Utilities::convertPointFromScreen(ui::Point(50, 50), *leaf);
     EXPECT_EQ(-13.0, local.x);
     EXPECT_EQ(-24.0, local.y);
     EXPECT_EQ(0.0, ui::Utilities::convertPointToScreen(ui::Point(1, 1), *leaf).x);
-
-    util::release(leaf);
-    util::release(root);
-    util::release(panel);
 }
 
 using ContainerDeathTest = ::testing::Test;
 
 TEST_F(ContainerDeathTest, ContractViolationsStopTheProcess)
 {
-    ProbeContainer* parent = new ProbeContainer("parent");
-    ProbeContainer* other = new ProbeContainer("other");
-    ProbeComponent* child = new ProbeComponent("child");
-    ProbeComponent* stranger = new ProbeComponent("stranger");
-    parent->add(child, nullptr);
+    auto parent = util::adopt(new ProbeContainer("parent"));
+    auto other = util::adopt(new ProbeContainer("other"));
+    auto child = util::adopt(new ProbeComponent("child"));
+    auto stranger = util::adopt(new ProbeComponent("stranger"));
+    parent->add(child.get(), nullptr);
     EXPECT_DEATH(parent->add(0, nullptr), "0 != component");
-    EXPECT_DEATH(other->add(child, nullptr), "0 == component->getParent");
-    EXPECT_DEATH(parent->add(stranger, 2, nullptr), "index <= static_cast<unsigned int>");
+    EXPECT_DEATH(other->add(child.get(), nullptr), "0 == component->getParent");
+    EXPECT_DEATH(parent->add(stranger.get(), 2, nullptr), "index <= static_cast<unsigned int>");
     EXPECT_DEATH(parent->remove(1u), "componentNo < static_cast<unsigned int>");
-    EXPECT_DEATH(parent->remove(static_cast<ui::Component*>(stranger)), "Assertion failed");
+    EXPECT_DEATH(parent->remove(static_cast<ui::Component*>(stranger.get())), "Assertion failed");
     EXPECT_DEATH(parent->getComponentZOrder(*stranger), "Assertion failed");
     EXPECT_DEATH(parent->setComponentZOrder(*child, 1), "index < getComponentCount");
     EXPECT_DEATH(parent->getComponent(1), "Assertion failed");
-    util::release(stranger);
-    util::release(child);
-    util::release(other);
-    util::release(parent);
 }
 
 }

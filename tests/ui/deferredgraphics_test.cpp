@@ -1,6 +1,7 @@
 #include "ui/deferredgraphics.h"
 #include "ui/gradient.h"
 #include "ui/image.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,13 @@ T at(const DeferredGraphics& g, unsigned int offset)
 
 TEST(DeferredGraphicsTest, ReplayReproducesTheCallsTwice)
 {
-    TestImage* image = new TestImage(32, 16);
+    auto image = util::adopt(new TestImage(32, 16));
     DeferredGraphics g;
     const int xs[] = {1, 2, 3};
     const int ys[] = {4, 5, 6};
     g.setClipEnabled(true);  // an odd length: what follows is unaligned
     g.drawArc(1, 2, 3, 4, 5, 6);
-    g.drawImage(image, 1, 2, 3, 4, 5, 6, 7, 8);
+    g.drawImage(image.get(), 1, 2, 3, 4, 5, 6, 7, 8);
     g.drawLine(1, 2, 3, 4);
     g.drawOval(5, 6, 7, 8);
     g.drawPolygon(xs, ys, 3);
@@ -254,7 +255,6 @@ TEST(DeferredGraphicsTest, ReplayReproducesTheCallsTwice)
     };
     EXPECT_EQ(expected, replay(g));
     EXPECT_EQ(expected, replay(g));
-    util::release(image);
 }
 
 TEST(DeferredGraphicsTest, StateIsTrackedAndAnsweredByTheGetters)
@@ -415,29 +415,28 @@ TEST(DeferredGraphicsTest, ClipRectWorksInDrawingCoordinates)
 
 TEST(DeferredGraphicsTest, ShortDrawImageFormsBecomeTheFullForm)
 {
-    TestImage* image = new TestImage(40, 30);
+    auto image = util::adopt(new TestImage(40, 30));
     DeferredGraphics g;
-    g.drawImage(image, 5, 5, 0, 10);
-    g.drawImage(image, 5, 5, 20, 0);
+    g.drawImage(image.get(), 5, 5, 0, 10);
+    g.drawImage(image.get(), 5, 5, 20, 0);
     EXPECT_EQ(0u, g.getCommandsSize());
-    g.drawImage(image, 5, 5, 20, 10);
-    g.drawImage(image, -1, 2);
+    g.drawImage(image.get(), 5, 5, 20, 10);
+    g.drawImage(image.get(), -1, 2);
     const std::vector<std::string> expected = {"drawImage[40x30] 5,5,25,15,0,0,20,10",
                                                "drawImage[40x30] -1,2,39,32,0,0,40,30"};
     EXPECT_EQ(expected, replay(g));
-    util::release(image);
 }
 
 TEST(DeferredGraphicsTest, ImageReferencesStayBalanced)
 {
     bool deleted = false;
-    TestImage* image = new TestImage(8, 8, &deleted);
-    TestImage* other = new TestImage(4, 4);
+    auto image = util::adopt(new TestImage(8, 8, &deleted));
+    auto other = util::adopt(new TestImage(4, 4));
     {
         DeferredGraphics g;
-        g.drawImage(image, 0, 0);
-        g.drawImage(image, 1, 1);
-        g.drawImage(other, 0, 0);
+        g.drawImage(image.get(), 0, 0);
+        g.drawImage(image.get(), 1, 1);
+        g.drawImage(other.get(), 0, 0);
         EXPECT_EQ(2, image->getRefCount());
         EXPECT_EQ(2, other->getRefCount());
         g.reset();
@@ -446,14 +445,13 @@ TEST(DeferredGraphicsTest, ImageReferencesStayBalanced)
         EXPECT_EQ(0u, g.getCommandsSize());
 
         // The recording keeps an image alive that its owner has let go of.
-        g.drawImage(image, 0, 0);
-        util::release(image);
+        g.drawImage(image.get(), 0, 0);
+        image.reset();
         EXPECT_FALSE(deleted);
         EXPECT_EQ(std::vector<std::string>{"drawImage[8x8] 0,0,8,8,0,0,8,8"}, replay(g));
     }
     EXPECT_TRUE(deleted);
     EXPECT_EQ(1, other->getRefCount());
-    util::release(other);
 }
 
 TEST(DeferredGraphicsTest, ResetKeepsTheStateAndTheMemory)
@@ -483,17 +481,16 @@ TEST(DeferredGraphicsTest, ResetKeepsTheStateAndTheMemory)
 
 TEST(DeferredGraphicsDeathTest, ContractViolations)
 {
-    TestImage* image = new TestImage(8, 8);
+    auto image = util::adopt(new TestImage(8, 8));
     DeferredGraphics g;
     EXPECT_DEATH(g.drawImage(0, 0, 0), "\\(0 != image\\)");
-    EXPECT_DEATH(g.drawImage(image, 0, 0, -1, 5), "\\(width >= 0\\)");
-    EXPECT_DEATH(g.drawImage(image, 0, 0, 5, -1), "\\(height >= 0\\)");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, -1, 5), "\\(width >= 0\\)");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, 5, -1), "\\(height >= 0\\)");
     EXPECT_DEATH(g.drawImage(0, 0, 0, 1, 1, 0, 0, 1, 1), "\\(0 != image\\)");
-    EXPECT_DEATH(g.drawImage(image, 5, 0, 4, 1, 0, 0, 1, 1), "\\(dx2 >= dx1\\)");
-    EXPECT_DEATH(g.drawImage(image, 0, 5, 1, 4, 0, 0, 1, 1), "\\(dy2 >= dy1\\)");
-    EXPECT_DEATH(g.drawImage(image, 0, 0, 1, 1, 2, 0, 1, 1), "\\(sx2 >= sx1\\)");
-    EXPECT_DEATH(g.drawImage(image, 0, 0, 1, 1, 0, 2, 1, 1), "\\(sy2 >= sy1\\)");
-    util::release(image);
+    EXPECT_DEATH(g.drawImage(image.get(), 5, 0, 4, 1, 0, 0, 1, 1), "\\(dx2 >= dx1\\)");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 5, 1, 4, 0, 0, 1, 1), "\\(dy2 >= dy1\\)");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, 1, 1, 2, 0, 1, 1), "\\(sx2 >= sx1\\)");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, 1, 1, 0, 2, 1, 1), "\\(sy2 >= sy1\\)");
 }
 
 }

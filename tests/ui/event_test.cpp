@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,12 +219,12 @@ TEST(MouseWheelEvent, UnitsToScrollIsAmountTimesRotation)
 TEST(ActionEvent, OwnsItsCommand)
 {
     char command[] = "press";
-    ActionEvent* first = new ActionEvent(0, 0, 0, command);
+    std::unique_ptr<ActionEvent> first(new ActionEvent(0, 0, 0, command));
     command[0] = 'X';
     EXPECT_STREQ("press", first->getActionCommand());
     EXPECT_EQ(ACTION_EVENT, first->getId());
     ActionEvent copy(*first);
-    delete first;
+    first.reset();
     EXPECT_STREQ("press", copy.getActionCommand());
 
     ActionEvent assigned(0, 1.0, 0, "other");

@@ -8,6 +8,7 @@
 #include "ui/graphics.h"
 #include "ui/initialize.h"
 #include "ui/raster.h"
+#include "util/ref.h"
 
 #include "nullgraphics.h"
 
@@ -408,7 +409,7 @@ public:
 TEST_F(FontTest, RendererDrawsGlyphImagesAlongTheBaseline)
 {
     const Font font("SansSerif", FONT_STYLE_PLAIN, 12);
-    FontRenderer* renderer = FontRenderer::create(font);
+    const util::Ref<FontRenderer> renderer = util::adopt(FontRenderer::create(font));
     ASSERT_NE(nullptr, renderer);
     EXPECT_EQ(1, renderer->getRefCount());
     EXPECT_EQ(font, renderer->getFont());
@@ -444,7 +445,6 @@ TEST_F(FontTest, RendererDrawsGlyphImagesAlongTheBaseline)
     renderer->drawString(graphics, "\xe9", 0, 0);
     ASSERT_EQ(6u, graphics.log.size());
     EXPECT_EQ(0u, graphics.log[4].find("drawImage"));
-    util::release(renderer);
 }
 
 TEST_F(FontTest, GlyphImagesAreWhiteWithCoverageInAlpha)
@@ -457,7 +457,7 @@ TEST_F(FontTest, GlyphImagesAreWhiteWithCoverageInAlpha)
 
     std::unique_ptr<GlyphVector> glyphs(font.createGlyphVector("g"));
     std::unique_ptr<Raster> raster(glyphs->getGlyphRaster(0));
-    BufferedImage* image = static_cast<BufferedImage*>(FontRenderer::createGlyphImage(font, *glyphs));
+    const auto image = util::adopt(static_cast<BufferedImage*>(FontRenderer::createGlyphImage(font, *glyphs)));
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(raster->getWidth(), image->getWidth());
     EXPECT_EQ(raster->getHeight(), image->getHeight());
@@ -472,7 +472,6 @@ TEST_F(FontTest, GlyphImagesAreWhiteWithCoverageInAlpha)
             EXPECT_NEAR(expected[3], actual[3], 1.0f / 255.0f);
         }
     }
-    util::release(image);
 }
 
 TEST_F(FontTest, RendererCacheKeepsOneRendererPerFont)
@@ -486,11 +485,11 @@ TEST_F(FontTest, RendererCacheKeepsOneRendererPerFont)
     EXPECT_EQ(1, first->getRefCount());
     FontRenderer* second = cache.getFontRenderer(large);
     EXPECT_NE(first, second);
-    util::retain(first);
+    util::Ref<FontRenderer> kept = util::retained(first);
     cache.remove(small);
     EXPECT_EQ(1, first->getRefCount());
     EXPECT_NE(first, cache.getFontRenderer(small));
-    util::release(first);
+    kept.reset();
     testing::internal::CaptureStderr();
     EXPECT_EQ(nullptr, cache.getFontRenderer(Font("No Such Family Anywhere", 0, 10)));
     testing::internal::GetCapturedStderr();

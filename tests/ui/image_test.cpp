@@ -7,7 +7,6 @@
 #include "ui/packedrgbcolormodel.h"
 #include "ui/raster.h"
 
-#include "owned.h"
 #include "support/listenerregistry.h"
 #include "util/ref.h"
 
@@ -20,15 +19,18 @@
 
 namespace {
 
-using test::Owned;
-
-ui::ColorModel* new_packed_model(bool hasAlpha)
+util::Ref<ui::ColorModel> packed_model(bool hasAlpha)
 {
-    ui::ColorSpace* space = new ui::LinearRgbColorSpace();
-    ui::ColorModel* model = new ui::PackedRgbColorModel(space, ui::COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000,
-                                                        0xff00, 0xff, 0xff000000, hasAlpha);
-    util::release(space);
-    return model;
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    return util::adopt<ui::ColorModel>(new ui::PackedRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_INT,
+                                                                   0xff0000, 0xff00, 0xff, 0xff000000, hasAlpha));
+}
+
+util::Ref<ui::ColorModel> float_model()
+{
+    const auto space = util::adopt(new ui::LinearRgbColorSpace());
+    return util::adopt<ui::ColorModel>(
+        new ui::ComponentRgbColorModel(space.get(), ui::COLOR_MODEL_STORAGE_FLOAT, true));
 }
 
 uint32_t pixel_value(const ui::BufferedImage& image, int x, int y)
@@ -49,7 +51,7 @@ public:
 
 TEST(BufferedImage, Tiling)
 {
-    Owned<ui::BufferedImage> image(new ui::BufferedImage(33, 16));
+    const auto image = util::adopt(new ui::BufferedImage(33, 16));
     EXPECT_EQ(33, image->getWidth());
     EXPECT_EQ(16, image->getHeight());
     ASSERT_EQ(3, image->getTileCountX());
@@ -66,18 +68,18 @@ TEST(BufferedImage, Tiling)
     EXPECT_EQ(32u, image->getColorModel()->getPixelSize());
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 33; ++x) {
-            EXPECT_EQ(0u, pixel_value(*image.p, x, y));
+            EXPECT_EQ(0u, pixel_value(*image, x, y));
         }
     }
     // Pixel (x, y) is pixel (x mod 16, y mod 16) of tile (x / 16, y / 16).
     image->setPixel(32, 15, 0x00ffffffu);
     EXPECT_EQ(image->getTile(2, 0)->getPixel(0, 15), image->getPixel(32, 15));
-    EXPECT_EQ(0x00fefefeu, pixel_value(*image.p, 32, 15));  // 1.0 truncates to 254
+    EXPECT_EQ(0x00fefefeu, pixel_value(*image, 32, 15));  // 1.0 truncates to 254
 
-    Owned<ui::BufferedImage> empty(new ui::BufferedImage(0, 0));
+    const auto empty = util::adopt(new ui::BufferedImage(0, 0));
     EXPECT_EQ(0, empty->getTileCountX());
     EXPECT_EQ(0, empty->getTileCountY());
-    Owned<ui::BufferedImage> tall(new ui::BufferedImage(1, 17, ui::BUFFERED_IMAGE_TYPE_INT_RGB));
+    const auto tall = util::adopt(new ui::BufferedImage(1, 17, ui::BUFFERED_IMAGE_TYPE_INT_RGB));
     EXPECT_EQ(1, tall->getTileCountX());
     EXPECT_EQ(2, tall->getTileCountY());
     EXPECT_EQ(ui::Rectangle(0, 16, 1, 1), tall->getTile(0, 1)->getBounds());
@@ -87,19 +89,18 @@ TEST(BufferedImage, Tiling)
 
 TEST(BufferedImage, SharedModelIsCounted)
 {
-    ui::ColorModel* model = new_packed_model(true);
+    const util::Ref<ui::ColorModel> model = packed_model(true);
     {
-        Owned<ui::BufferedImage> image(new ui::BufferedImage(20, 20, model));
+        const auto image = util::adopt(new ui::BufferedImage(20, 20, model.get()));
         // The creator, the image and its four tiles.
         EXPECT_EQ(6, model->getRefCount());
     }
     EXPECT_EQ(1, model->getRefCount());
-    util::release(model);
 }
 
 TEST(BufferedImage, WritableTiles)
 {
-    Owned<ui::BufferedImage> image(new ui::BufferedImage(32, 32));
+    const auto image = util::adopt(new ui::BufferedImage(32, 32));
     TileRecorder recorder;
     image->addTileListener(&recorder);
     EXPECT_FALSE(image->hasTileWriters());
@@ -118,8 +119,8 @@ TEST(BufferedImage, WritableTiles)
     image->setPixel(17, 31, ui::Color(1.0f, 0.0f, 0.0f, 1.0f));
     image->setPixel(0, 0, 0u, 0u, 255u, 255u);
     EXPECT_EQ((std::vector<std::string>{"1,1 take", "1,1 release", "0,0 take", "0,0 release"}), recorder.events);
-    EXPECT_EQ(0x00fe0000u, pixel_value(*image.p, 17, 31));  // 1.0 truncates to 254
-    EXPECT_EQ(0x000000feu, pixel_value(*image.p, 0, 0));
+    EXPECT_EQ(0x00fe0000u, pixel_value(*image, 17, 31));  // 1.0 truncates to 254
+    EXPECT_EQ(0x000000feu, pixel_value(*image, 0, 0));
 
     image->removeTileListener(&recorder);
     recorder.events.clear();
@@ -129,7 +130,7 @@ TEST(BufferedImage, WritableTiles)
 
 TEST(BufferedImageDeathTest, Contracts)
 {
-    Owned<ui::BufferedImage> image(new ui::BufferedImage(20, 10));
+    const auto image = util::adopt(new ui::BufferedImage(20, 10));
     EXPECT_DEATH(image->releaseWritableTile(0, 0), "m_writeLocks\\[tileY\\]\\[tileX\\]");
     EXPECT_DEATH(image->getTile(2, 0), "0 <= tileX && tileX < m_nTiles\\[0\\]");
     EXPECT_DEATH(image->getTile(0, -1), "0 <= tileY && tileY < m_nTiles\\[1\\]");
@@ -145,14 +146,9 @@ TEST(BufferedImageDeathTest, Contracts)
 
 // An image in float components, so that a copied pixel can be compared
 // with the packed source value without truncation in between.
-ui::BufferedImage* new_float_image(int width, int height)
+util::Ref<ui::BufferedImage> float_image(int width, int height)
 {
-    ui::ColorSpace* space = new ui::LinearRgbColorSpace();
-    ui::ColorModel* model = new ui::ComponentRgbColorModel(space, ui::COLOR_MODEL_STORAGE_FLOAT, true);
-    ui::BufferedImage* image = new ui::BufferedImage(width, height, model);
-    util::release(model);
-    util::release(space);
-    return image;
+    return util::adopt(new ui::BufferedImage(width, height, float_model().get()));
 }
 
 float blue_of(const ui::BufferedImage& image, int x, int y)
@@ -162,10 +158,8 @@ float blue_of(const ui::BufferedImage& image, int x, int y)
 
 TEST(BufferedImage, SetDataIsClippedToTheImage)
 {
-    Owned<ui::BufferedImage> image(new_float_image(16, 16));
-    ui::ColorModel* model = new_packed_model(true);
-    ui::Raster raster(ui::Rectangle(0, 0, 4, 4), model);
-    util::release(model);
+    const util::Ref<ui::BufferedImage> image = float_image(16, 16);
+    ui::Raster raster(ui::Rectangle(0, 0, 4, 4), packed_model(true).get());
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             // Blue carries the raster position, full alpha.
@@ -177,27 +171,27 @@ TEST(BufferedImage, SetDataIsClippedToTheImage)
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const float expected = x >= 14 && y >= 14 ? (10 * (y - 14) + (x - 14) + 1) / 255.0f : 0.0f;
-            EXPECT_FLOAT_EQ(expected, blue_of(*image.p, x, y)) << x << "," << y;
+            EXPECT_FLOAT_EQ(expected, blue_of(*image, x, y)) << x << "," << y;
             EXPECT_EQ(x >= 14 && y >= 14 ? 1.0f : 0.0f, static_cast<const float*>(image->getPixel(x, y))[3]);
         }
     }
     // The raster's own origin counts too: bounds at (-2, -2) moved by (2, 2)
     // land at the image origin; a raster entirely outside changes nothing.
-    Owned<ui::BufferedImage> other(new_float_image(3, 3));
+    const util::Ref<ui::BufferedImage> other = float_image(3, 3);
     ui::Raster placed(ui::Rectangle(-2, -2, 4, 4), raster.getColorModel());
     memcpy(placed.getPixel(0, 0), raster.getPixel(0, 0), 16 * 4);
     other->setData(placed, 2, 2);
-    EXPECT_FLOAT_EQ(1 / 255.0f, blue_of(*other.p, 0, 0));
-    EXPECT_FLOAT_EQ(23 / 255.0f, blue_of(*other.p, 2, 2));
+    EXPECT_FLOAT_EQ(1 / 255.0f, blue_of(*other, 0, 0));
+    EXPECT_FLOAT_EQ(23 / 255.0f, blue_of(*other, 2, 2));
     other->setData(placed, 100, -100);
     other->setData(placed, -5, 0);
-    EXPECT_FLOAT_EQ(1 / 255.0f, blue_of(*other.p, 0, 0));
+    EXPECT_FLOAT_EQ(1 / 255.0f, blue_of(*other, 0, 0));
 }
 
 TEST(Raster, MemoryAndCopies)
 {
-    ui::ColorModel* packed = new_packed_model(true);
-    ui::Raster raster(ui::Rectangle(5, 7, 3, 2), packed);
+    const util::Ref<ui::ColorModel> packed = packed_model(true);
+    ui::Raster raster(ui::Rectangle(5, 7, 3, 2), packed.get());
     EXPECT_EQ(5, raster.getMinX());
     EXPECT_EQ(7, raster.getMinY());
     EXPECT_EQ(3, raster.getWidth());
@@ -212,12 +206,10 @@ TEST(Raster, MemoryAndCopies)
     EXPECT_EQ(0xfefe007fu, value);
 
     ui::Raster same(raster);
-    EXPECT_EQ(packed, same.getColorModel());
+    EXPECT_EQ(packed.get(), same.getColorModel());
     EXPECT_EQ(0, memcmp(raster.getPixelRow(0), same.getPixelRow(0), 6 * 4));
 
-    ui::ColorSpace* space = new ui::LinearRgbColorSpace();
-    ui::ColorModel* floats = new ui::ComponentRgbColorModel(space, ui::COLOR_MODEL_STORAGE_FLOAT, true);
-    ui::Raster converted(raster, floats);
+    ui::Raster converted(raster, float_model().get());
     EXPECT_EQ(raster.getBounds(), converted.getBounds());
     const float* rgba = static_cast<const float*>(converted.getPixel(2, 1));
     EXPECT_FLOAT_EQ(254.0f / 255.0f, rgba[0]);
@@ -226,30 +218,23 @@ TEST(Raster, MemoryAndCopies)
     EXPECT_FLOAT_EQ(254.0f / 255.0f, rgba[3]);
     const float* untouched = static_cast<const float*>(converted.getPixel(0, 0));
     EXPECT_EQ(0.0f, untouched[3]);
-    util::release(floats);
-    util::release(space);
-    util::release(packed);
 }
 
 TEST(RasterDeathTest, Contracts)
 {
-    ui::ColorModel* model = new_packed_model(false);
+    const util::Ref<ui::ColorModel> packed = packed_model(false);
+    ui::ColorModel* const model = packed.get();
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2, 2), 0), "0 != colorModel");
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, -1, 2), model), "bounds.width >= 0");
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2, -1), model), "bounds.height >= 0");
     // Sizes that cannot be held stop the process instead of overflowing.
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0.0, 0.0, 1e12, 1.0), model), "INT_LIMIT");
-    ui::ColorSpace* space = new ui::LinearRgbColorSpace();
-    ui::ColorModel* wide = new ui::ComponentRgbColorModel(space, ui::COLOR_MODEL_STORAGE_FLOAT, true);
-    EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2147483647, 2147483647), wide), "!overflow");
-    util::release(wide);
-    util::release(space);
+    EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2147483647, 2147483647), float_model().get()), "!overflow");
     ui::Raster raster(ui::Rectangle(0.0, 0.0, 2.5, 2.0), model);
     EXPECT_DEATH(raster.getPixel(3, 0), "0 <= x && x < m_bounds.width");
     EXPECT_DEATH(raster.getPixel(0, 2), "0 <= y && y < m_bounds.height");
     EXPECT_DEATH(raster.getPixel(2, 0), "x < m_width");
     EXPECT_DEATH(raster.getPixelRow(-1), "0 <= y && y < m_bounds.height");
-    util::release(model);
 }
 
 class RecordingConsumer : public ui::ImageConsumer {
@@ -283,7 +268,7 @@ private:
 
 TEST(BufferedImageProducer, SendsEveryTileToEveryConsumer)
 {
-    Owned<ui::BufferedImage> image(new ui::BufferedImage(20, 17));
+    const auto image = util::adopt(new ui::BufferedImage(20, 17));
     ui::Raster* tile = image->getWritableTile(1, 1);
     const uint32_t seven = 7;
     memcpy(tile->getPixel(0, 0), &seven, sizeof(seven));
@@ -329,7 +314,7 @@ public:
 
 TEST(Image, ListenersAreCounted)
 {
-    Owned<ui::BufferedImage> image(new ui::BufferedImage(1, 1));
+    const auto image = util::adopt(new ui::BufferedImage(1, 1));
     ImageRecorder listener;
     image->addImageListener(&listener);
     image->addImageListener(&listener);

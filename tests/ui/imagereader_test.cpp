@@ -2,12 +2,14 @@
 #include "ui/colormodel.h"
 #include "ui/imagereader.h"
 #include "ui/imagereaderpng.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,15 +83,13 @@ void write_bytes(const std::string& path, const std::vector<char>& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-ui::BufferedImage* read_image(const std::string& path)
+util::Ref<ui::BufferedImage> read_image(const std::string& path)
 {
-    ui::ImageReader* reader = ui::ImageReader::createImageReader(path.c_str());
+    const std::unique_ptr<ui::ImageReader> reader(ui::ImageReader::createImageReader(path.c_str()));
     if (0 == reader) {
-        return 0;
+        return nullptr;
     }
-    ui::Image* image = reader->read();
-    delete reader;
-    return static_cast<ui::BufferedImage*>(image);
+    return util::adopt(static_cast<ui::BufferedImage*>(reader->read()));
 }
 
 void expect_rgba(const ui::BufferedImage& image, int x, int y, float r, float g, float b, float a)
@@ -140,7 +140,7 @@ TEST_F(ImageReaderPngTest, RgbBottomRowFirst)
 {
     const std::string file = path("rgb.png");
     write_png(file, rgb_2x2());
-    ui::BufferedImage* image = read_image(file);
+    const util::Ref<ui::BufferedImage> image = read_image(file);
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(1, image->getRefCount());
     EXPECT_EQ(2, image->getWidth());
@@ -157,7 +157,6 @@ TEST_F(ImageReaderPngTest, RgbBottomRowFirst)
     EXPECT_NEAR(0.496, rgba[1], 1e-3);  // 128 -> 63 -> 63 / 127
     EXPECT_EQ(0.0f, rgba[2]);
     EXPECT_EQ(1.0f, rgba[3]);
-    util::release(image);
 }
 
 TEST_F(ImageReaderPngTest, EveryColourTypeAndDepth)
@@ -246,7 +245,7 @@ TEST_F(ImageReaderPngTest, EveryColourTypeAndDepth)
         SCOPED_TRACE(c.name);
         const std::string file = path(std::string(c.name) + ".png");
         write_png(file, c.spec);
-        ui::BufferedImage* image = read_image(file);
+        const util::Ref<ui::BufferedImage> image = read_image(file);
         ASSERT_NE(nullptr, image);
         EXPECT_EQ(c.hasAlpha, image->getColorModel()->hasAlpha());
         const int* expected[2] = {c.first, c.second};
@@ -255,7 +254,6 @@ TEST_F(ImageReaderPngTest, EveryColourTypeAndDepth)
             expect_rgba(*image, x, 0, stored(e[0]), stored(e[1]), stored(e[2]),
                         c.hasAlpha ? stored(e[3]) : 1.0f);
         }
-        util::release(image);
     }
 }
 
@@ -278,14 +276,13 @@ TEST_F(ImageReaderPngTest, InterlacedMatchesPlain)
     spec.interlace = PNG_INTERLACE_ADAM7;
     const std::string file = path("adam7.png");
     write_png(file, spec);
-    ui::BufferedImage* image = read_image(file);
+    const util::Ref<ui::BufferedImage> image = read_image(file);
     ASSERT_NE(nullptr, image);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             expect_rgba(*image, x, 8 - y, stored(x * 28), stored(y * 28), stored((x * y) & 0xff), 1.0f);
         }
     }
-    util::release(image);
 }
 
 TEST_F(ImageReaderPngTest, FileNamesAndSignatures)
@@ -315,15 +312,13 @@ TEST_F(ImageReaderPngTest, FileNamesAndSignatures)
         } else {
             write_bytes(file, std::vector<char>(64, 'x'));
         }
-        ui::ImageReader* reader = ui::ImageReader::createImageReader(file.c_str());
+        const std::unique_ptr<ui::ImageReader> reader(ui::ImageReader::createImageReader(file.c_str()));
         EXPECT_EQ(c.expectReader, nullptr != reader);
         if (reader) {
             EXPECT_STREQ(file.c_str(), reader->getFileName());
             EXPECT_NE(file.c_str(), reader->getFileName());
-            ui::Image* image = reader->read();
+            const util::Ref<ui::Image> image = util::adopt(reader->read());
             ASSERT_NE(nullptr, image);
-            util::release(image);
-            delete reader;
         }
     }
     EXPECT_EQ(nullptr, ui::ImageReader::createImageReader(path("missing.png").c_str()));

@@ -5,6 +5,7 @@
 #include "ui/boxlayout.h"
 #include "ui/emptyborder.h"
 #include "ui/flowlayout.h"
+#include "util/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +45,18 @@ class Fixture {
 public:
     Fixture(ui::LayoutManager* layout, const ui::Insets& insets, double width, double height,
             const std::vector<ChildSpec>& children)
-        : container(new ProbeContainer("container"))
+        : container(util::adopt(new ProbeContainer("container")))
     {
         container->setLayout(layout);
-        ui::EmptyBorder* border = new ui::EmptyBorder(insets);
-        container->setBorder(border);
-        util::release(border);
+        container->setBorder(util::adopt(new ui::EmptyBorder(insets)).get());
         container->setBounds(ui::Rectangle(0.0, 0.0, width, height));
         for (const ChildSpec& spec : children) {
-            ProbeComponent* c = new ProbeComponent("child");
-            test::SizedUi* ui = new test::SizedUi(spec.preferred, spec.minimum, spec.maximum);
-            c->setUi(ui);
-            util::release(ui);
+            const auto c = util::adopt(new ProbeComponent("child"));
+            c->setUi(util::adopt(new test::SizedUi(spec.preferred, spec.minimum, spec.maximum)).get());
             c->setVisible(spec.visible);
-            container->add(c, nullptr);
-            util::release(c);
+            container->add(c.get(), nullptr);
         }
     }
-    ~Fixture() { util::release(container); }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;
 
@@ -75,7 +70,7 @@ public:
         return result;
     }
 
-    ProbeContainer* container;
+    util::Ref<ProbeContainer> container;
 };
 
 struct FlowCase {
@@ -117,20 +112,20 @@ TEST(FlowLayout, LaysOutLinesByAlignmentGapsAndInsets)
          {child(10, 9.5)}, {"0 0 10 9"}},
     };
     for (const FlowCase& fc : cases) {
-        ui::FlowLayout* flow = new ui::FlowLayout();
+        auto flow = util::adopt(new ui::FlowLayout());
         flow->setAlignment(fc.alignment);
         flow->setHorizontalGap(fc.horizontalGap);
         flow->setVerticalGap(fc.verticalGap);
-        Fixture fixture(flow, fc.insets, fc.width, 200, fc.children);
-        util::release(flow);
+        Fixture fixture(flow.get(), fc.insets, fc.width, 200, fc.children);
+        flow.reset();
         EXPECT_EQ(fc.bounds, fixture.layOut()) << fc.name;
     }
 }
 
 TEST(FlowLayout, GetLineReportsTheLineAndWhereTheNextStarts)
 {
-    ui::FlowLayout* flow = new ui::FlowLayout();
-    Fixture fixture(flow, ui::Insets(5, 5, 5, 5), 100, 100,
+    auto flow = util::adopt(new ui::FlowLayout());
+    Fixture fixture(flow.get(), ui::Insets(5, 5, 5, 5), 100, 100,
                     {child(40, 10), child(40, 20, false), child(40, 20), child(40, 10)});
     std::vector<ui::Component*> line;
     double width = -1;
@@ -143,7 +138,6 @@ TEST(FlowLayout, GetLineReportsTheLineAndWhereTheNextStarts)
     EXPECT_EQ(1u, line.size());
     EXPECT_EQ(40.0, width);
     EXPECT_EQ(10.0, height);
-    util::release(flow);
 }
 
 TEST(FlowLayout, PreferredSizeIsOneLineOfTheVisibleChildren)
@@ -161,13 +155,12 @@ TEST(FlowLayout, PreferredSizeIsOneLineOfTheVisibleChildren)
         {{child(10, 10, false)}, ui::Dimension(3, 3)},
     };
     for (const Case& c : cases) {
-        ui::FlowLayout* flow = new ui::FlowLayout();
-        Fixture fixture(flow, ui::Insets(1, 1, 2, 2), 10, 10, c.children);
+        auto flow = util::adopt(new ui::FlowLayout());
+        Fixture fixture(flow.get(), ui::Insets(1, 1, 2, 2), 10, 10, c.children);
         EXPECT_EQ(c.expected, flow->getPreferredSize(*fixture.container));
         EXPECT_EQ(c.expected, flow->getMinimumSize(*fixture.container));
         EXPECT_EQ(c.expected, fixture.container->getPreferredSize());
         EXPECT_EQ(UNBOUNDED, flow->getMaximumSize(*fixture.container));
-        util::release(flow);
     }
 }
 
@@ -198,9 +191,9 @@ TEST(BoxLayout, PlacesChildrenAlongTheAxisAndAlignsThemAcross)
         {"y centre", ui::AXIS_Y, 0.5, {narrowChild, narrowChild}, {"34 1 30 10", "34 11 30 10"}},
     };
     for (const BoxCase& bc : cases) {
-        ui::BoxLayout* box = new ui::BoxLayout(bc.axis, bc.alignment);
-        Fixture fixture(box, ui::Insets(1, 2, 3, 4), 100, 50, bc.children);
-        util::release(box);
+        auto box = util::adopt(new ui::BoxLayout(bc.axis, bc.alignment));
+        Fixture fixture(box.get(), ui::Insets(1, 2, 3, 4), 100, 50, bc.children);
+        box.reset();
         EXPECT_EQ(bc.bounds, fixture.layOut()) << bc.name;
     }
 }
@@ -208,8 +201,8 @@ TEST(BoxLayout, PlacesChildrenAlongTheAxisAndAlignsThemAcross)
 TEST(BoxLayout, PreferredSizeSumsAlongAndTakesTheLargestAcross)
 {
     const std::vector<ChildSpec> children = {child(10, 20), child(30, 5, false), child(7, 8)};
-    ui::BoxLayout* box = new ui::BoxLayout(ui::AXIS_X, 0.5);
-    Fixture fixture(box, ui::Insets(1, 2, 3, 4), 100, 50, children);
+    auto box = util::adopt(new ui::BoxLayout(ui::AXIS_X, 0.5));
+    Fixture fixture(box.get(), ui::Insets(1, 2, 3, 4), 100, 50, children);
     EXPECT_EQ(ui::Dimension(47 + 6, 20 + 4), box->getPreferredSize(*fixture.container));
     EXPECT_EQ(ui::Dimension(0, 0), box->getMinimumSize(*fixture.container));
     box->setAxis(ui::AXIS_Y);
@@ -217,20 +210,18 @@ TEST(BoxLayout, PreferredSizeSumsAlongAndTakesTheLargestAcross)
     EXPECT_EQ(ui::Dimension(30 + 6, 33 + 4), box->getPreferredSize(*fixture.container));
     box->setAlignment(1.0);
     EXPECT_EQ(1.0, box->getAlignment());
-    util::release(box);
 }
 
 TEST(AbsoluteLayout, GivesPreferredSizesAndKeepsPositions)
 {
-    ui::AbsoluteLayout* absolute = new ui::AbsoluteLayout();
-    Fixture fixture(absolute, ui::Insets(5, 5, 5, 5), 10, 10, {child(10, 20), child(7.9, 3.2, false)});
+    auto absolute = util::adopt(new ui::AbsoluteLayout());
+    Fixture fixture(absolute.get(), ui::Insets(5, 5, 5, 5), 10, 10, {child(10, 20), child(7.9, 3.2, false)});
     fixture.container->getComponent(0)->setLocation(ui::Point(3.7, 4.2));
     fixture.container->getComponent(1)->setLocation(ui::Point(-2.0, 30.0));
     EXPECT_EQ((std::vector<std::string>{"3 4 10 20", "-2 30 7 3"}), fixture.layOut());
     // Insets do not count; integer positions do.
     EXPECT_EQ(ui::Dimension(13, 33.2), absolute->getPreferredSize(*fixture.container));
     EXPECT_EQ(ui::Dimension(0, 0), absolute->getMinimumSize(*fixture.container));
-    util::release(absolute);
 }
 
 struct BorderCase {
@@ -260,34 +251,32 @@ TEST(BorderLayout, LaysOutTheFiveLocations)
         {"small centre", {ui::BORDER_LAYOUT_LOCATION_CENTER}, {stubbornCenter}, {"78 38 41 21"}},
     };
     for (const BorderCase& bc : cases) {
-        ui::BorderLayout* border = new ui::BorderLayout();
-        Fixture fixture(border, ui::Insets(1, 2, 3, 4), 200, 100, {});
+        auto border = util::adopt(new ui::BorderLayout());
+        Fixture fixture(border.get(), ui::Insets(1, 2, 3, 4), 200, 100, {});
         for (std::size_t i = 0; i < bc.children.size(); ++i) {
-            ProbeComponent* c = new ProbeComponent("child");
-            test::SizedUi* ui = new test::SizedUi(bc.children[i].preferred, bc.children[i].minimum,
-                                                  bc.children[i].maximum);
-            c->setUi(ui);
-            util::release(ui);
-            fixture.container->add(c, &bc.locations[i]);
-            util::release(c);
+            auto c = util::adopt(new ProbeComponent("child"));
+            auto ui = util::adopt(new test::SizedUi(bc.children[i].preferred, bc.children[i].minimum,
+                                                  bc.children[i].maximum));
+            c->setUi(ui.get());
+            ui.reset();
+            fixture.container->add(c.get(), &bc.locations[i]);
         }
         EXPECT_EQ(bc.bounds, fixture.layOut()) << bc.name;
-        util::release(border);
     }
 }
 
 TEST(BorderLayout, PreferredAndMinimumSizes)
 {
-    ui::BorderLayout* border = new ui::BorderLayout();
-    Fixture fixture(border, ui::Insets(1, 2, 3, 4), 10, 10, {});
+    auto border = util::adopt(new ui::BorderLayout());
+    Fixture fixture(border.get(), ui::Insets(1, 2, 3, 4), 10, 10, {});
     EXPECT_EQ(ui::Dimension(6, 4), border->getPreferredSize(*fixture.container));
 
     const ChildSpec north = {ui::Dimension(100, 20), ui::Dimension(10, 2), UNBOUNDED, true};
-    ProbeComponent* n = new ProbeComponent("north");
-    test::SizedUi* northUi = new test::SizedUi(north.preferred, north.minimum, north.maximum);
-    n->setUi(northUi);
+    auto n = util::adopt(new ProbeComponent("north"));
+    auto northUi = util::adopt(new test::SizedUi(north.preferred, north.minimum, north.maximum));
+    n->setUi(northUi.get());
     const ui::BorderLayoutLocation northLocation = ui::BORDER_LAYOUT_LOCATION_NORTH;
-    fixture.container->add(n, &northLocation);
+    fixture.container->add(n.get(), &northLocation);
     EXPECT_EQ(ui::Dimension(100 + 6, 26 + 4), border->getPreferredSize(*fixture.container));
     EXPECT_EQ(ui::Dimension(10 + 6, 8 + 4), border->getMinimumSize(*fixture.container));
 
@@ -302,40 +291,36 @@ TEST(BorderLayout, PreferredAndMinimumSizes)
         {ui::BORDER_LAYOUT_LOCATION_CENTER, ui::Dimension(140, 33)},
     };
     for (const Part& part : parts) {
-        ProbeComponent* c = new ProbeComponent("part");
-        test::SizedUi* ui = new test::SizedUi(part.preferred, part.preferred, part.preferred);
-        c->setUi(ui);
-        util::release(ui);
-        fixture.container->add(c, &part.location);
-        util::release(c);
+        auto c = util::adopt(new ProbeComponent("part"));
+        auto ui = util::adopt(new test::SizedUi(part.preferred, part.preferred, part.preferred));
+        c->setUi(ui.get());
+        ui.reset();
+        fixture.container->add(c.get(), &part.location);
     }
     // Height: 20 + 6 + 12 + 6 + max(30, 35, 33); width: max(20 + 6 + 22 + 6
     // + 140, 100).
     EXPECT_EQ(ui::Dimension(194 + 6, 79 + 4), border->getPreferredSize(*fixture.container));
     EXPECT_EQ(ui::Dimension(194 + 6, 61 + 4), border->getMinimumSize(*fixture.container));
-    util::release(northUi);
-    util::release(n);
-    util::release(border);
 }
 
 TEST(BorderLayout, ANewOccupantReplacesTheOldOneWhichStaysWhereItWas)
 {
-    ui::BorderLayout* border = new ui::BorderLayout();
-    Fixture fixture(border, ui::Insets(0, 0, 0, 0), 100, 100, {});
-    ProbeComponent* first = new ProbeComponent("first");
-    ProbeComponent* second = new ProbeComponent("second");
-    ProbeComponent* centre = new ProbeComponent("centre");
-    test::SizedUi* ui = new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0), UNBOUNDED);
-    first->setUi(ui);
-    second->setUi(ui);
-    centre->setUi(ui);
+    auto border = util::adopt(new ui::BorderLayout());
+    Fixture fixture(border.get(), ui::Insets(0, 0, 0, 0), 100, 100, {});
+    auto first = util::adopt(new ProbeComponent("first"));
+    auto second = util::adopt(new ProbeComponent("second"));
+    auto centre = util::adopt(new ProbeComponent("centre"));
+    auto ui = util::adopt(new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0), UNBOUNDED));
+    first->setUi(ui.get());
+    second->setUi(ui.get());
+    centre->setUi(ui.get());
     const ui::BorderLayoutLocation north = ui::BORDER_LAYOUT_LOCATION_NORTH;
-    fixture.container->add(first, &north);
+    fixture.container->add(first.get(), &north);
     EXPECT_EQ(3, first->getRefCount());
     fixture.layOut();
     EXPECT_EQ(ui::Rectangle(0, 0, 100, 10), first->getBounds());
 
-    fixture.container->add(second, &north);
+    fixture.container->add(second.get(), &north);
     EXPECT_EQ(2, first->getRefCount());
     EXPECT_EQ(3, second->getRefCount());
     fixture.container->setBounds(0, 0, 60, 60);
@@ -347,7 +332,7 @@ TEST(BorderLayout, ANewOccupantReplacesTheOldOneWhichStaysWhereItWas)
     // centre.
     border->addLayoutComponent(*second, ui::BORDER_LAYOUT_LOCATION_NORTH);
     EXPECT_EQ(3, second->getRefCount());
-    fixture.container->add(centre, nullptr);
+    fixture.container->add(centre.get(), nullptr);
     fixture.layOut();
     EXPECT_EQ(ui::Rectangle(0, 16, 60, 44), centre->getBounds());
 
@@ -356,12 +341,6 @@ TEST(BorderLayout, ANewOccupantReplacesTheOldOneWhichStaysWhereItWas)
     EXPECT_EQ(2, first->getRefCount());
     border->removeLayoutComponent(*centre);
     EXPECT_EQ(2, centre->getRefCount());
-
-    util::release(ui);
-    util::release(first);
-    util::release(second);
-    util::release(centre);
-    util::release(border);
 }
 
 TEST(BorderLayout, SetSizeClampsToMaximumThenMinimum)
@@ -381,35 +360,29 @@ TEST(BorderLayout, SetSizeClampsToMaximumThenMinimum)
         {ui::Dimension(0, 0), ui::Dimension(30.9, 100), 40, 50, ui::Dimension(30, 50)},
     };
     for (const Case& c : cases) {
-        ProbeComponent* component = new ProbeComponent("c");
-        test::SizedUi* ui = new test::SizedUi(ui::Dimension(1, 1), c.minimum, c.maximum);
-        component->setUi(ui);
+        auto component = util::adopt(new ProbeComponent("c"));
+        auto ui = util::adopt(new test::SizedUi(ui::Dimension(1, 1), c.minimum, c.maximum));
+        component->setUi(ui.get());
         ui::BorderLayout::setSize(*component, c.width, c.height);
         EXPECT_EQ(c.expected, component->getSize());
-        util::release(ui);
-        util::release(component);
     }
 }
 
 TEST(EmptyBorder, GivesItsInsetsToAnyComponent)
 {
-    ui::EmptyBorder* border = new ui::EmptyBorder(1, 2, 3, 4);
-    ui::EmptyBorder* fromInsets = new ui::EmptyBorder(ui::Insets(4, 3, 2, 1));
-    ProbeComponent* a = new ProbeComponent("a");
-    ProbeContainer* b = new ProbeContainer("b");
+    auto border = util::adopt(new ui::EmptyBorder(1, 2, 3, 4));
+    auto fromInsets = util::adopt(new ui::EmptyBorder(ui::Insets(4, 3, 2, 1)));
+    auto a = util::adopt(new ProbeComponent("a"));
+    auto b = util::adopt(new ProbeContainer("b"));
     EXPECT_EQ(ui::Insets(1, 2, 3, 4), border->getBorderInsets(*a));
     EXPECT_EQ(ui::Insets(1, 2, 3, 4), border->getBorderInsets(*b));
     EXPECT_EQ(ui::Insets(4, 3, 2, 1), fromInsets->getBorderInsets(*a));
     EXPECT_FALSE(border->isBorderOpaque());
-    util::release(a);
-    util::release(b);
-    util::release(fromInsets);
-    util::release(border);
 }
 
 TEST(Layouts, GapSettersChangeTheValueOnly)
 {
-    ProbeContainer* container = new ProbeContainer("c");
+    auto container = util::adopt(new ProbeContainer("c"));
     ui::FlowLayout* flow = dynamic_cast<ui::FlowLayout*>(container->getLayout());
     ASSERT_NE(nullptr, flow);
     const int revalidates = container->revalidates;
@@ -422,40 +395,34 @@ TEST(Layouts, GapSettersChangeTheValueOnly)
     EXPECT_EQ(ui::ALIGN_HORIZONTAL_RIGHT, flow->getAlignment());
     EXPECT_EQ(revalidates, container->revalidates);
     EXPECT_EQ(repaints, container->repaints);
-    ui::BorderLayout* border = new ui::BorderLayout();
+    auto border = util::adopt(new ui::BorderLayout());
     border->setHorizontalGap(1);
     border->setVerticalGap(2);
     EXPECT_EQ(1, border->getHorizontalGap());
     EXPECT_EQ(2, border->getVerticalGap());
-    util::release(border);
-    util::release(container);
 }
 
 using LayoutDeathTest = ::testing::Test;
 
 TEST_F(LayoutDeathTest, ContractViolationsStopTheProcess)
 {
-    ui::FlowLayout* flow = new ui::FlowLayout();
+    auto flow = util::adopt(new ui::FlowLayout());
     EXPECT_DEATH(flow->setAlignment(ui::ALIGN_HORIZONTAL__count), "alignment < ALIGN_HORIZONTAL__count");
     EXPECT_DEATH(flow->setHorizontalGap(-1), "gap >= 0");
     EXPECT_DEATH(flow->setVerticalGap(-1), "gap >= 0");
     EXPECT_DEATH(new ui::BoxLayout(ui::AXIS__count, 0.0), "axis < AXIS__count");
     EXPECT_DEATH(new ui::BoxLayout(ui::AXIS_X, 1.5), "0.0 <= alignment && alignment <= 1.0");
     EXPECT_DEATH(new ui::BoxLayout(ui::AXIS_X, -0.1), "0.0 <= alignment && alignment <= 1.0");
-    ui::BoxLayout* box = new ui::BoxLayout(ui::AXIS_X, 0.0);
+    auto box = util::adopt(new ui::BoxLayout(ui::AXIS_X, 0.0));
     EXPECT_DEATH(box->setAxis(ui::AXIS__count), "axis < AXIS__count");
     EXPECT_DEATH(box->setAlignment(2.0), "0.0 <= alignment && alignment <= 1.0");
-    ui::BorderLayout* border = new ui::BorderLayout();
+    auto border = util::adopt(new ui::BorderLayout());
     EXPECT_DEATH(border->setHorizontalGap(-1), "gap >= 0");
     EXPECT_DEATH(border->setVerticalGap(-6), "gap >= 0");
-    ProbeComponent* c = new ProbeComponent("c");
+    auto c = util::adopt(new ProbeComponent("c"));
     const ui::BorderLayoutLocation beyond = ui::BORDER_LAYOUT_LOCATION__count;
     EXPECT_DEATH(border->addLayoutComponent(*c, &beyond),
                  "0 <= location && location < BORDER_LAYOUT_LOCATION__count");
-    util::release(c);
-    util::release(border);
-    util::release(box);
-    util::release(flow);
 }
 
 }

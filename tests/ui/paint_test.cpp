@@ -203,7 +203,7 @@ TEST(Font, ComparedByValue)
 TEST(Font, OwnsItsFamilyCopy)
 {
     char family[] = "Monospaced";
-    Font* font = new Font(family, ui::FONT_STYLE_ITALIC, 9);
+    std::unique_ptr<Font> font(new Font(family, ui::FONT_STYLE_ITALIC, 9));
     family[0] = 'X';
     EXPECT_STREQ("Monospaced", font->getFamily());
     EXPECT_NE(family, font->getFamily());
@@ -213,7 +213,7 @@ TEST(Font, OwnsItsFamilyCopy)
     EXPECT_NE(font->getFamily(), copy.getFamily());
     Font assigned("Serif", 0, 1);
     assigned = *font;
-    delete font;
+    font.reset();
     EXPECT_STREQ("Monospaced", copy.getFamily());
     EXPECT_STREQ("Monospaced", assigned.getFamily());
     EXPECT_EQ(ui::FONT_STYLE_ITALIC, assigned.getStyle());

@@ -4,6 +4,7 @@
 #include "ui/lock.h"
 #include "ui/timer.h"
 #include "ui/timertask.h"
+#include "util/ref.h"
 
 #include "dialog/NSSavePanel.h"
 #include "keyboard/GetKeys.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,8 +293,8 @@ public:
 TEST_F(FileDialogTest, MainRunLoopIsModalWhileTheDialogRuns)
 {
     RunLoopClock::setManual(true);
-    CountingTask* task = new CountingTask;
-    ui::Timer* timer = ui::Timer::create(task, 0, 0.125, true);
+    auto task = util::adopt(new CountingTask);
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0, 0.125, true));
     unsigned handled = 99;
     m_provider.m_whileShown = [&handled]() {
         NSRunLoop* main = NSRunLoop::mainRunLoop();
@@ -305,8 +307,8 @@ TEST_F(FileDialogTest, MainRunLoopIsModalWhileTheDialogRuns)
     EXPECT_EQ(0u, handled);
     EXPECT_EQ(0, task->m_runs);
     EXPECT_EQ(nullptr, NSRunLoop::mainRunLoop()->currentMode());
-    delete timer;
-    util::release(task);
+    timer.reset();
+    task.reset();
     RunLoopClock::setManual(false);
 }
 

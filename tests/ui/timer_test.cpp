@@ -1,5 +1,6 @@
 #include "ui/timer.h"
 #include "ui/timertask.h"
+#include "util/ref.h"
 
 #include "runloop/NSRunLoop.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,16 +60,16 @@ protected:
 
 TEST_F(TimerThreads, TimersFireInDateOrderAsTheClockIsDriven)
 {
-    RecordingTask* once3 = new RecordingTask("once@3/8", &m_log);
-    RecordingTask* every1 = new RecordingTask("every1/8", &m_log);
-    RecordingTask* once2 = new RecordingTask("once@2/8", &m_log);
-    ui::Timer* a = ui::Timer::create(once3, 0.375, 0, false);
-    ui::Timer* b = ui::Timer::create(every1, 0.125, 0.125, true);
-    ui::Timer* c = ui::Timer::create(once2, 0.25, 0, false);
-    ASSERT_TRUE(a && b && c);
-    util::release(once3);
-    util::release(every1);
-    util::release(once2);
+    auto once3 = util::adopt(new RecordingTask("once@3/8", &m_log));
+    auto every1 = util::adopt(new RecordingTask("every1/8", &m_log));
+    auto once2 = util::adopt(new RecordingTask("once@2/8", &m_log));
+    std::unique_ptr<ui::Timer> a(ui::Timer::create(once3.get(), 0.375, 0, false));
+    std::unique_ptr<ui::Timer> b(ui::Timer::create(every1.get(), 0.125, 0.125, true));
+    std::unique_ptr<ui::Timer> c(ui::Timer::create(once2.get(), 0.25, 0, false));
+    ASSERT_TRUE(a && b.get() && c.get());
+    once3.reset();
+    every1.reset();
+    once2.reset();
 
     EXPECT_EQ(0u, m_runLoop->runUntilIdle());
     EXPECT_TRUE(m_log.empty());
@@ -77,28 +79,24 @@ TEST_F(TimerThreads, TimersFireInDateOrderAsTheClockIsDriven)
     const std::vector<std::string> expected = {"every1/8", "every1/8", "once@2/8", "once@3/8",
                                                "every1/8"};
     EXPECT_EQ(expected, m_log);
-    delete a;
-    delete b;
-    delete c;
 }
 
 TEST_F(TimerThreads, ZeroDelayFiresOnTheNextPassAndRepeatsEveryPeriod)
 {
-    RecordingTask* task = new RecordingTask("t", &m_log);
-    ui::Timer* timer = ui::Timer::create(task, 0, 0.0078125, true);
-    util::release(task);
+    auto task = util::adopt(new RecordingTask("t", &m_log));
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0, 0.0078125, true));
+    task.reset();
     EXPECT_EQ(1u, m_runLoop->runUntilIdle());
     EXPECT_EQ(1u, m_log.size());
     m_runLoop->runFor(1.0);
     EXPECT_EQ(129u, m_log.size());
-    delete timer;
 }
 
 TEST_F(TimerThreads, MissedPeriodsCoalesceIntoOneFiring)
 {
-    RecordingTask* task = new RecordingTask("t", &m_log);
-    ui::Timer* timer = ui::Timer::create(task, 0.125, 0.125, true);
-    util::release(task);
+    auto task = util::adopt(new RecordingTask("t", &m_log));
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0.125, 0.125, true));
+    task.reset();
 
     // The main thread was busy for a second: one call, not eight.
     RunLoopClock::advance(1.0);
@@ -110,14 +108,13 @@ TEST_F(TimerThreads, MissedPeriodsCoalesceIntoOneFiring)
     RunLoopClock::advance(0.0625);
     EXPECT_EQ(1u, m_runLoop->runUntilIdle());
     EXPECT_EQ(2u, m_log.size());
-    delete timer;
 }
 
 TEST_F(TimerThreads, FiresWhileTrackingTheMouseButNotInModalMode)
 {
-    RecordingTask* task = new RecordingTask("t", &m_log);
-    ui::Timer* timer = ui::Timer::create(task, 0, 0.125, true);
-    util::release(task);
+    auto task = util::adopt(new RecordingTask("t", &m_log));
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0, 0.125, true));
+    task.reset();
 
     EXPECT_EQ(0u, m_runLoop->runFor(1.0, NSModalPanelRunLoopMode));
     EXPECT_TRUE(m_log.empty());
@@ -125,27 +122,25 @@ TEST_F(TimerThreads, FiresWhileTrackingTheMouseButNotInModalMode)
     RunLoopClock::advance(0.125);
     EXPECT_EQ(1u, m_runLoop->runUntilIdle(NSDefaultRunLoopMode));
     EXPECT_EQ(2u, m_log.size());
-    delete timer;
 }
 
 TEST_F(TimerThreads, OneShotTimerFiresOnce)
 {
-    RecordingTask* task = new RecordingTask("t", &m_log);
-    ui::Timer* timer = ui::Timer::create(task, 0.125, 0.125, false);
-    util::release(task);
+    auto task = util::adopt(new RecordingTask("t", &m_log));
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0.125, 0.125, false));
+    task.reset();
     m_runLoop->runFor(2.0);
     EXPECT_EQ(1u, m_log.size());
     EXPECT_EQ(0u, m_runLoop->getTimerCount(NSDefaultRunLoopMode));
-    delete timer;
 }
 
 TEST_F(TimerThreads, CancelStopsFiringButKeepsTheTaskUntilDeletion)
 {
     bool deleted = false;
-    RecordingTask* task = new RecordingTask("t", &m_log, &deleted);
-    ui::Timer* timer = ui::Timer::create(task, 0, 0.125, true);
+    auto task = util::adopt(new RecordingTask("t", &m_log, &deleted));
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0, 0.125, true));
     EXPECT_EQ(2, task->getRefCount());
-    util::release(task);
+    task.reset();
     m_runLoop->runUntilIdle();
     timer->cancel();
     timer->cancel();
@@ -153,7 +148,7 @@ TEST_F(TimerThreads, CancelStopsFiringButKeepsTheTaskUntilDeletion)
     m_runLoop->runFor(1.0);
     EXPECT_EQ(1u, m_log.size());
     EXPECT_FALSE(deleted);
-    delete timer;
+    timer.reset();
     EXPECT_TRUE(deleted);
 }
 
@@ -170,13 +165,12 @@ public:
 
 TEST_F(TimerThreads, TaskMayCancelItsOwnTimer)
 {
-    SelfCancellingTask* task = new SelfCancellingTask;
-    task->m_timer = ui::Timer::create(task, 0, 0.125, true);
+    auto task = util::adopt(new SelfCancellingTask);
+    task->m_timer = ui::Timer::create(task.get(), 0, 0.125, true);
     m_runLoop->runFor(1.0);
     EXPECT_EQ(1, task->m_runs);
     delete task->m_timer;
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 class SelfDeletingTask : public ui::TimerTask {
@@ -194,20 +188,19 @@ TEST_F(TimerThreads, TaskMayDeleteItsOwnTimer)
 {
     // The run loop keeps the timer and its target alive through the call.
     int runs = 0;
-    SelfDeletingTask* task = new SelfDeletingTask;
+    auto task = util::adopt(new SelfDeletingTask);
     task->m_runs = &runs;
-    task->m_timer = ui::Timer::create(task, 0, 0.125, true);
-    util::release(task);
+    task->m_timer = ui::Timer::create(task.get(), 0, 0.125, true);
+    task.reset();
     m_runLoop->runFor(1.0);
     EXPECT_EQ(1, runs);
 }
 
 TEST_F(TimerThreads, NullTaskTimerFiresHarmlessly)
 {
-    ui::Timer* timer = ui::Timer::create(0, 0, 0.125, true);
+    std::unique_ptr<ui::Timer> timer(ui::Timer::create(0, 0, 0.125, true));
     ASSERT_TRUE(timer);
     EXPECT_EQ(1u, m_runLoop->runUntilIdle());
-    delete timer;
 }
 
 TEST_F(TimerThreads, TimerOnAnotherThreadFiresOnThatThreadsRunLoop)
@@ -222,11 +215,10 @@ TEST_F(TimerThreads, TimerOnAnotherThreadFiresOnThatThreadsRunLoop)
     std::thread::id worker;
     std::thread thread([&ranOn, &worker]() {
         worker = std::this_thread::get_id();
-        ThreadTask* task = new ThreadTask(&ranOn);
-        ui::Timer* timer = ui::Timer::create(task, 0, 0.125, true);
-        util::release(task);
+        auto task = util::adopt(new ThreadTask(&ranOn));
+        std::unique_ptr<ui::Timer> timer(ui::Timer::create(task.get(), 0, 0.125, true));
+        task.reset();
         NSRunLoop::currentRunLoop()->runUntilIdle();
-        delete timer;
     });
     thread.join();
     EXPECT_EQ(worker, ranOn);
@@ -268,21 +260,20 @@ public:
 
 TEST_F(TimerThreads, WaitingHandOffOnTheMainThreadRunsAtOnce)
 {
-    HandOffTask* task = new HandOffTask;
-    ui::Timer::invokeOnEventThread(task, true);
+    auto task = util::adopt(new HandOffTask);
+    ui::Timer::invokeOnEventThread(task.get(), true);
     EXPECT_EQ(1, task->runs());
     EXPECT_EQ(0u, m_runLoop->runUntilIdle(NSRunLoopCommonModes));
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 TEST_F(TimerThreads, HandOffWithoutWaitingKeepsTheTaskAliveUntilItRan)
 {
     bool deleted = false;
-    HandOffTask* task = new HandOffTask(&deleted);
-    ui::Timer::invokeOnEventThread(task, false);
+    auto task = util::adopt(new HandOffTask(&deleted));
+    ui::Timer::invokeOnEventThread(task.get(), false);
     EXPECT_EQ(0, task->runs());
-    util::release(task);
+    task.reset();
     EXPECT_FALSE(deleted);
     // Queued calls run in any mode, a modal one included.
     EXPECT_EQ(1u, m_runLoop->runUntilIdle(NSModalPanelRunLoopMode));
@@ -292,11 +283,11 @@ TEST_F(TimerThreads, HandOffWithoutWaitingKeepsTheTaskAliveUntilItRan)
 TEST_F(TimerThreads, WaitingHandOffFromAnotherThreadReturnsAfterTheMainThreadRanIt)
 {
     RunLoopClock::setManual(false);
-    HandOffTask* task = new HandOffTask;
+    auto task = util::adopt(new HandOffTask);
     std::atomic<bool> returned{false};
     int runsSeenOnReturn = -1;
-    std::thread caller([task, &returned, &runsSeenOnReturn]() {
-        ui::Timer::invokeOnEventThread(task, true);
+    std::thread caller([&task, &returned, &runsSeenOnReturn]() {
+        ui::Timer::invokeOnEventThread(task.get(), true);
         runsSeenOnReturn = task->runs();
         returned = true;
     });
@@ -308,16 +299,15 @@ TEST_F(TimerThreads, WaitingHandOffFromAnotherThreadReturnsAfterTheMainThreadRan
     EXPECT_EQ(1, runsSeenOnReturn);
     EXPECT_EQ(std::this_thread::get_id(), task->m_thread);
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 TEST_F(TimerThreads, HandOffWithoutWaitingFromAnotherThreadRunsOnTheMainThread)
 {
     bool deleted = false;
-    HandOffTask* task = new HandOffTask(&deleted);
-    std::thread caller([task]() { ui::Timer::invokeOnEventThread(task, false); });
+    auto task = util::adopt(new HandOffTask(&deleted));
+    std::thread caller([&task]() { ui::Timer::invokeOnEventThread(task.get(), false); });
     caller.join();
-    util::release(task);
+    task.reset();
     EXPECT_FALSE(deleted);
     EXPECT_EQ(1u, m_runLoop->runUntilIdle());
     EXPECT_TRUE(deleted);

@@ -1,5 +1,6 @@
 #include "ui/timertask.h"
 #include "ui/videotimer.h"
+#include "util/ref.h"
 
 #include "display/CVDisplayLink.h"
 
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -72,7 +74,7 @@ TEST_F(VideoTimerThreads, SteppedTimerRunsTheTaskOncePerStepOnItsOwnThread)
 {
     std::atomic<bool> deleted{false};
     CountingTask* task = new CountingTask(&deleted);
-    ui::VideoTimer* timer = ui::VideoTimer::create(task);
+    std::unique_ptr<ui::VideoTimer> timer(ui::VideoTimer::create(task));
     ASSERT_TRUE(timer);
     EXPECT_EQ(2, task->getRefCount());
     util::release(task);
@@ -86,15 +88,15 @@ TEST_F(VideoTimerThreads, SteppedTimerRunsTheTaskOncePerStepOnItsOwnThread)
     EXPECT_NE(std::this_thread::get_id(), task->thread());
 
     EXPECT_FALSE(deleted);
-    delete timer;
+    timer.reset();
     EXPECT_TRUE(deleted);
     EXPECT_EQ(0u, DisplayLinkTesting::getRunningCount());
 }
 
 TEST_F(VideoTimerThreads, CancelStopsTheCallbacksAndKeepsTheTask)
 {
-    CountingTask* task = new CountingTask;
-    ui::VideoTimer* timer = ui::VideoTimer::create(task);
+    auto task = util::adopt(new CountingTask);
+    std::unique_ptr<ui::VideoTimer> timer(ui::VideoTimer::create(task.get()));
     ASSERT_TRUE(timer);
     DisplayLinkTesting::step();
     timer->cancel();
@@ -102,9 +104,8 @@ TEST_F(VideoTimerThreads, CancelStopsTheCallbacksAndKeepsTheTask)
     DisplayLinkTesting::step(2);
     EXPECT_EQ(1, task->runs());
     EXPECT_EQ(2, task->getRefCount());
-    delete timer;
+    timer.reset();
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 class SelfCancellingTask : public ui::TimerTask {
@@ -120,15 +121,13 @@ public:
 
 TEST_F(VideoTimerThreads, TaskMayCancelItsOwnTimer)
 {
-    SelfCancellingTask* task = new SelfCancellingTask;
-    ui::VideoTimer* timer = ui::VideoTimer::create(task);
+    auto task = util::adopt(new SelfCancellingTask);
+    std::unique_ptr<ui::VideoTimer> timer(ui::VideoTimer::create(task.get()));
     ASSERT_TRUE(timer);
-    task->m_timer = timer;
+    task->m_timer = timer.get();
     DisplayLinkTesting::step();
     DisplayLinkTesting::step(3);
     EXPECT_EQ(1, task->m_runs.load());
-    delete timer;
-    util::release(task);
 }
 
 // Blocks in run() until the test lets it go; notes whether it was deleted
@@ -207,15 +206,14 @@ TEST_F(VideoTimerThreads, UnsteppedTimerFollowsTheRefreshClock)
 {
     DisplayLinkTesting::setStepped(false);
     DisplayLinkTesting::setRefreshRate(1000);
-    CountingTask* task = new CountingTask;
-    ui::VideoTimer* timer = ui::VideoTimer::create(task);
+    auto task = util::adopt(new CountingTask);
+    std::unique_ptr<ui::VideoTimer> timer(ui::VideoTimer::create(task.get()));
     ASSERT_TRUE(timer);
     task->waitForRuns(5);
-    delete timer;
+    timer.reset();
     const int runs = task->runs();
     EXPECT_GE(runs, 5);
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 struct FailureCase {
@@ -237,16 +235,15 @@ TEST_P(VideoTimerFailureThreads, FailedSetUpLogsAWarningAndGivesNull)
 {
     const FailureCase& failure = GetParam();
     DisplayLinkTesting::setFailure(failure.call, failure.status);
-    CountingTask* task = new CountingTask;
+    auto task = util::adopt(new CountingTask);
     ::testing::internal::CaptureStderr();
-    ui::VideoTimer* timer = ui::VideoTimer::create(task);
+    ui::VideoTimer* timer = ui::VideoTimer::create(task.get());
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(nullptr, timer);
     EXPECT_NE(std::string::npos, log.find(std::string("- WARNING ")));
     EXPECT_NE(std::string::npos, log.find(failure.message)) << log;
     EXPECT_EQ(0u, DisplayLinkTesting::getRunningCount());
     EXPECT_EQ(1, task->getRefCount());
-    util::release(task);
 }
 
 INSTANTIATE_TEST_SUITE_P(
