@@ -101,12 +101,11 @@ Listener listener_of(void (Source::*)(Listener*));
 
 }
 
-// A registry that the source lets a test read by count and index.
-// Make::make() gives a new source in an owning holder.
-template <typename Make, auto Add, auto Remove, auto Count, auto At>
-struct IndexedRegistry {
+// What both kinds of registry share: a new source, and registering and
+// unregistering with it. Make::make() gives the source in an owning holder.
+template <typename Make, auto Add, auto Remove>
+struct Registry {
     using Listener = decltype(detail::listener_of(Add));
-    static constexpr bool INDEXED = true;
 
     static auto make() { return Make::make(); }
     template <typename Source>
@@ -119,6 +118,14 @@ struct IndexedRegistry {
     {
         (source.*Remove)(listener);
     }
+};
+
+// A registry that the source lets a test read by count and index.
+template <typename Make, auto Add, auto Remove, auto Count, auto At>
+struct IndexedRegistry : Registry<Make, Add, Remove> {
+    using Listener = typename Registry<Make, Add, Remove>::Listener;
+    static constexpr bool INDEXED = true;
+
     template <typename Source>
     static Listener* at(Source& source, unsigned int index)
     {
@@ -139,21 +146,10 @@ struct IndexedRegistry {
 // source tell its listeners; those told are the registered ones, in the
 // order they were first told.
 template <typename Make, auto Add, auto Remove, typename Fire>
-struct NotifyingRegistry {
-    using Listener = decltype(detail::listener_of(Add));
+struct NotifyingRegistry : Registry<Make, Add, Remove> {
+    using Listener = typename Registry<Make, Add, Remove>::Listener;
     static constexpr bool INDEXED = false;
 
-    static auto make() { return Make::make(); }
-    template <typename Source>
-    static void add(Source& source, Listener* listener)
-    {
-        (source.*Add)(listener);
-    }
-    template <typename Source>
-    static void remove(Source& source, const Listener* listener)
-    {
-        (source.*Remove)(listener);
-    }
     template <typename Source>
     static std::vector<Listener*> registered(Source& source, std::vector<ListenerProbe*>& journal)
     {
