@@ -44,3 +44,17 @@ function(qorv_test_executable name)
   qorv_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
+
+# A module a host loads, as the plug-in is: the system's static libraries
+# linked into it are hidden, so that it exports only what its code marks for
+# export and shares the platform layer with the program that loads it.
+function(qorv_loadable_module target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  # Every symbol must resolve at link time, not when a host loads the module.
+  # clang leaves a library's sanitizer runtime to the program that loads it,
+  # so the check is made in plain builds only.
+  if(NOT QORV_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -31,6 +31,8 @@ TEST(Bundle, LoadedModuleRegistersItsOwnFile)
     ASSERT_NE(nullptr, lookup);
     EXPECT_EQ(canonical(QORV_REGISTRAR_MODULE), take(lookup("com.example.test.module")));
     EXPECT_EQ("<null>", take(lookup("com.example.test.other")));
+    // The module and the program share one registry.
+    EXPECT_EQ(canonical(QORV_REGISTRAR_MODULE), take(platform::copy_bundle_path("com.example.test.module")));
     dlclose(module);
 }
 
@@ -42,6 +44,7 @@ TEST(Bundle, ModuleInsideABundleRegistersTheBundle)
     Lookup lookup = reinterpret_cast<Lookup>(dlsym(module, "registrar_module_bundle_path"));
     ASSERT_NE(nullptr, lookup);
     EXPECT_EQ(canonical(QORV_REGISTRAR_BUNDLE), take(lookup("com.example.test.module")));
+    EXPECT_EQ(canonical(QORV_REGISTRAR_BUNDLE), take(platform::copy_bundle_path("com.example.test.module")));
     dlclose(module);
 }
 

@@ -4,8 +4,7 @@
 
 static platform::BundleRegistrar s_bundle("com.example.test.module");
 
-// The registry as the module sees it (the module carries its own copy of the
-// platform library, as the plug-in does).
+// The registry as the module sees it.
 extern "C" __attribute__((visibility("default"))) char* registrar_module_bundle_path(const char* identifier)
 {
     return platform::copy_bundle_path(identifier);
