@@ -4,6 +4,7 @@
 
 #include "bundle/bundle.h"
 #include "cf/CoreFoundation.h"
+#include "zntl/zintelconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ std::string canonical(const char* path)
 
 TEST(MeterLibrary, ExportsOnlyItsTwoEntryPoints)
 {
-    const std::set<std::string> expected = {"ZintelDemoAuCarbonViewEntryShim", "ZintelDemoAuEntry"};
+    const std::set<std::string> expected = {"ZintelDemoAuCarbonViewEntryShim", zntl::ZINTEL_ENTRY_NAME};
     EXPECT_EQ(expected, defined_dynamic_symbols(plugin_path()));
 }
 
@@ -82,12 +83,12 @@ TEST(MeterLibrary, TheHostFindsTheBundleThePlugInRegistered)
 {
     ASSERT_NE(nullptr, meter_entry());
     const std::string bundle = canonical(QORV_BINARY_DIR "/plugin/ZintelDemo.component");
-    char* path = platform::copy_bundle_path("com.quorvane.audiounit.zinteldemo");
+    char* path = platform::copy_bundle_path(ZINTEL_BUNDLE_IDENTIFIER);
     ASSERT_NE(nullptr, path);
     EXPECT_EQ(bundle, path);
     free(path);
 
-    CFBundleRef found = CFBundleGetBundleWithIdentifier(CFSTR("com.quorvane.audiounit.zinteldemo"));
+    CFBundleRef found = CFBundleGetBundleWithIdentifier(CFSTR(ZINTEL_BUNDLE_IDENTIFIER));
     ASSERT_NE(nullptr, found);
     CFURLRef url = CFBundleCopyBundleURL(found);
     ASSERT_NE(nullptr, url);
