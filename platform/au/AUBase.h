@@ -11,66 +11,12 @@
 // other threads and is serialised by the dispatcher. Parameter values are
 // lock-free atomics.
 
-#include "au/AudioUnit.h"
-#include "au/CAStreamBasicDescription.h"
+#include "au/AUElement.h"
+#include "au/AUIOElement.h"
+#include "au/ComponentBase.h"
 
 #include <atomic>
 #include <memory>
-
-class ComponentBase {
-public:
-    explicit ComponentBase(ComponentInstance instance);
-    ComponentBase(const ComponentBase&) = delete;
-    ComponentBase& operator=(const ComponentBase&) = delete;
-    virtual ~ComponentBase();
-
-    // Runs after construction, before the instance is stored.
-    virtual void PostConstructor();
-    // Runs before the instance is deleted on close.
-    virtual void PreDestructor();
-    virtual SInt32 Version();
-
-    ComponentInstance GetComponentInstance() const { return mComponentInstance; }
-    const ComponentDescription& GetComponentDescription() const { return mDescription; }
-
-private:
-    ComponentInstance mComponentInstance;
-    ComponentDescription mDescription;
-};
-
-// An element of a scope, holding that element's parameters. Parameters are
-// indexed from 0; values are read and written without locks.
-class AUElement {
-public:
-    AUElement();
-    AUElement(const AUElement&) = delete;
-    AUElement& operator=(const AUElement&) = delete;
-    virtual ~AUElement();
-
-    // Holds parameters 0 .. count - 1, all at 0.
-    void UseIndexedParameters(UInt32 count);
-    UInt32 GetNumberOfParameters() const { return m_parameterCount; }
-    bool HasParameter(AudioUnitParameterID id) const { return id < m_parameterCount; }
-    // 0 for a parameter the element does not hold.
-    AudioUnitParameterValue GetParameter(AudioUnitParameterID id) const;
-    // Ignored for a parameter the element does not hold.
-    void SetParameter(AudioUnitParameterID id, AudioUnitParameterValue value);
-
-private:
-    std::unique_ptr<std::atomic<AudioUnitParameterValue>[]> m_values;
-    UInt32 m_parameterCount;
-};
-
-// An input or output element: a bus with its stream format.
-class AUIOElement : public AUElement {
-public:
-    AUIOElement();
-    const CAStreamBasicDescription& GetStreamFormat() const { return mStreamFormat; }
-    void SetStreamFormat(const CAStreamBasicDescription& format) { mStreamFormat = format; }
-
-private:
-    CAStreamBasicDescription mStreamFormat;
-};
 
 class AUBase : public ComponentBase {
 public:
