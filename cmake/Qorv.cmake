@@ -8,14 +8,22 @@ function(qorv_warnings target)
 endfunction()
 
 # A subsystem library made of every .cpp in the calling folder (and any extra
-# folders given with SOURCE_DIRS). A folder that holds only headers gives an
-# INTERFACE library, so callers link it the same way in both cases.
+# folders given with SOURCE_DIRS) but those named in EXCLUDE. A folder that
+# holds only headers gives an INTERFACE library, so callers link it the same
+# way in both cases.
 function(qorv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCE_DIRS;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCE_DIRS;DEPENDS;PRIVATE_DEPENDS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_SOURCE_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    get_filename_component(excluded ${excluded} ABSOLUTE)
+    if(NOT excluded IN_LIST sources)
+      message(FATAL_ERROR "qorv_library(${name}): excluded source ${excluded} does not exist.")
+    endif()
+    list(REMOVE_ITEM sources ${excluded})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -1,0 +1,165 @@
+#include "zntl/levelmetermodel.h"
+
+#include "ui/event.h"
+#include "util/assert.h"
+
+namespace zntl {
+
+
+LevelMeterModel::LevelMeterModel(float min, float max, float level)
+    : m_tickAlignment(ui::ALIGN_VERTICAL_CENTER)
+    , m_amberLevel(max)
+    , m_headroom(0.0f)
+    , m_holdLevel(level)
+    , m_level(level)
+    , m_max(max)
+    , m_min(min)
+    , m_redLevel(max)
+    , m_tickWidth(4)
+    , m_tickLabelsEnabled(false)
+    , m_ticksEnabled(false)
+{
+    UTIL_ASSERT(min <= max);
+    UTIL_ASSERT(min <= level && level <= max);
+}
+
+LevelMeterModel::~LevelMeterModel()
+{
+}
+
+void LevelMeterModel::addChangeListener(ui::ChangeListener* listener)
+{
+    m_changeListeners.addListener(listener);
+}
+
+void LevelMeterModel::removeChangeListener(const ui::ChangeListener* listener)
+{
+    m_changeListeners.removeListener(listener);
+}
+
+// NaN compares unequal to everything, itself included, so storing NaN always
+// counts as a change, as it should: the old value cannot be shown to equal it.
+
+void LevelMeterModel::setAmberLevel(float level)
+{
+    if (level != m_amberLevel) {
+        m_amberLevel = level;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setHeadroom(float headroom)
+{
+    const float range = m_max - m_min;
+    const float value = headroom < 0.0f ? 0.0f : (headroom > range ? range : headroom);
+    if (value != m_headroom) {
+        m_headroom = value;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setHoldLevel(float level)
+{
+    const float value = level < m_min ? m_min : (level > m_max ? m_max : level);
+    if (value != m_holdLevel) {
+        m_holdLevel = value;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setLevel(float level)
+{
+    const float value = level < m_min ? m_min : (level > m_max ? m_max : level);
+    if (value != m_level) {
+        m_level = value;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setMaxLevel(float level)
+{
+    if (level == m_max) {
+        return;
+    }
+    m_max = level;
+    if (m_min > m_max) {
+        m_min = m_max;
+    }
+    if (m_level > m_max) {
+        m_level = m_max;
+    }
+    if (m_holdLevel > m_max) {
+        m_holdLevel = m_max;
+    }
+    if (m_headroom > m_max - m_min) {
+        m_headroom = m_max - m_min;
+    }
+    fireStateChanged();
+}
+
+void LevelMeterModel::setMinLevel(float level)
+{
+    UTIL_ASSERT(level <= m_max);
+    if (level == m_min) {
+        return;
+    }
+    m_min = level;
+    if (m_level < m_min) {
+        m_level = m_min;
+    }
+    if (m_holdLevel < m_min) {
+        m_holdLevel = m_min;
+    }
+    if (m_headroom > m_max - m_min) {
+        m_headroom = m_max - m_min;
+    }
+    fireStateChanged();
+}
+
+void LevelMeterModel::setRedLevel(float level)
+{
+    if (level != m_redLevel) {
+        m_redLevel = level;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setTickAlignment(ui::VerticalAlignment alignment)
+{
+    if (alignment != m_tickAlignment) {
+        m_tickAlignment = alignment;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setTickLabelsEnabled(bool enabled)
+{
+    if (enabled != m_tickLabelsEnabled) {
+        m_tickLabelsEnabled = enabled;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setTicksEnabled(bool enabled)
+{
+    if (enabled != m_ticksEnabled) {
+        m_ticksEnabled = enabled;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::setTickWidth(int width)
+{
+    if (width != m_tickWidth) {
+        m_tickWidth = width;
+        fireStateChanged();
+    }
+}
+
+void LevelMeterModel::fireStateChanged()
+{
+    ui::ChangeEvent event(this);
+    m_changeListeners.notify(&ui::ChangeListener::stateChanged, event);
+}
+
+}
