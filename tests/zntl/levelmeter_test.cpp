@@ -1,5 +1,6 @@
-#include "ui/owned.h"
+#include "support/listenerregistry.h"
 #include "ui/bufferedimage.h"
+#include "util/ref.h"
 #include "zntl/levelmeter.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 namespace {
 
-using test::Owned;
 using zntl::LevelMeter;
 using zntl::LevelMeterModel;
 
@@ -46,10 +46,10 @@ public:
 
 TEST(LevelMeter, HoldsItsMaskItsOwnModelAndItsOwnDelegate)
 {
-    Owned<ui::BufferedImage> mask(new ui::BufferedImage(300, 20));
+    util::Ref<ui::BufferedImage> mask = util::adopt(new ui::BufferedImage(300, 20));
     {
-        Owned<LevelMeter> meter(new LevelMeter(mask.p));
-        EXPECT_EQ(mask.p, meter->getLedMaskImage());
+        util::Ref<LevelMeter> meter = util::adopt(new LevelMeter(mask.get()));
+        EXPECT_EQ(mask.get(), meter->getLedMaskImage());
         EXPECT_EQ(2, mask->getRefCount());
         LevelMeterModel* model = meter->getModel();
         ASSERT_NE(nullptr, model);
@@ -61,7 +61,7 @@ TEST(LevelMeter, HoldsItsMaskItsOwnModelAndItsOwnDelegate)
         // Size comes from the delegate the meter installed.
         EXPECT_EQ(ui::Dimension(300, 20), meter->getPreferredSize());
 
-        Owned<LevelMeter> other(new LevelMeter());
+        util::Ref<LevelMeter> other = util::adopt(new LevelMeter());
         EXPECT_EQ(nullptr, other->getLedMaskImage());
         EXPECT_NE(model, other->getModel());
     }
@@ -70,7 +70,7 @@ TEST(LevelMeter, HoldsItsMaskItsOwnModelAndItsOwnDelegate)
 
 TEST(LevelMeter, WithoutAModelReportsNeutralValuesAndIgnoresSetters)
 {
-    Owned<CountingMeter> meter(new CountingMeter());
+    util::Ref<CountingMeter> meter = util::adopt(new CountingMeter());
     ChangeCounter counter;
     meter->addChangeListener(&counter);
     meter->setModel(0);
@@ -128,15 +128,15 @@ TEST(LevelMeter, ForwardsEveryValueToItsModel)
     };
     for (const ForwardCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Owned<LevelMeter> meter(new LevelMeter());
-        Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
-        meter->setModel(model.p);
-        (meter.p->*c.set)(c.value);
-        EXPECT_EQ(c.value, (model.p->*c.modelGet)());
-        EXPECT_EQ(c.value, (meter.p->*c.get)());
+        util::Ref<LevelMeter> meter = util::adopt(new LevelMeter());
+        util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
+        meter->setModel(model.get());
+        (meter.get()->*c.set)(c.value);
+        EXPECT_EQ(c.value, (model.get()->*c.modelGet)());
+        EXPECT_EQ(c.value, (meter.get()->*c.get)());
     }
 
-    Owned<LevelMeter> meter(new LevelMeter());
+    util::Ref<LevelMeter> meter = util::adopt(new LevelMeter());
     LevelMeterModel* model = meter->getModel();
     meter->setTickAlignment(ui::ALIGN_VERTICAL_BOTTOM);
     meter->setTickLabelsEnabled(true);
@@ -154,13 +154,13 @@ TEST(LevelMeter, ForwardsEveryValueToItsModel)
 
 TEST(LevelMeter, ModelChangesReachTheMetersListenersAndRepaintIt)
 {
-    Owned<CountingMeter> meter(new CountingMeter());
+    util::Ref<CountingMeter> meter = util::adopt(new CountingMeter());
     ChangeCounter counter;
     meter->addChangeListener(&counter);
 
     meter->getModel()->setLevel(0.5f);
     ASSERT_EQ(1u, counter.sources.size());
-    EXPECT_EQ(static_cast<void*>(static_cast<LevelMeter*>(meter.p)), counter.sources[0]);
+    EXPECT_EQ(static_cast<void*>(static_cast<LevelMeter*>(meter.get())), counter.sources[0]);
     EXPECT_EQ(1, meter->repaints);
 
     // Through the meter, the same way; no change, no event and no repaint.
@@ -175,11 +175,11 @@ TEST(LevelMeter, ModelChangesReachTheMetersListenersAndRepaintIt)
 
 TEST(LevelMeter, OneModelSharedByTwoMetersRepaintsBoth)
 {
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
-    Owned<CountingMeter> left(new CountingMeter());
-    Owned<CountingMeter> right(new CountingMeter());
-    left->setModel(model.p);
-    right->setModel(model.p);
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
+    util::Ref<CountingMeter> left = util::adopt(new CountingMeter());
+    util::Ref<CountingMeter> right = util::adopt(new CountingMeter());
+    left->setModel(model.get());
+    right->setModel(model.get());
     EXPECT_EQ(3, model->getRefCount());
 
     left->setLevel(-3);
@@ -190,19 +190,19 @@ TEST(LevelMeter, OneModelSharedByTwoMetersRepaintsBoth)
 
 TEST(LevelMeter, SetModelMovesTheRegistrationAndTheReferenceWithoutRepainting)
 {
-    Owned<CountingMeter> meter(new CountingMeter());
+    util::Ref<CountingMeter> meter = util::adopt(new CountingMeter());
     ChangeCounter counter;
     meter->addChangeListener(&counter);
-    Owned<LevelMeterModel> first(new LevelMeterModel(-60, 0, -10));
-    Owned<LevelMeterModel> second(new LevelMeterModel(-30, 0, -10));
+    util::Ref<LevelMeterModel> first = util::adopt(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> second = util::adopt(new LevelMeterModel(-30, 0, -10));
 
-    meter->setModel(first.p);
+    meter->setModel(first.get());
     EXPECT_EQ(1u, counter.sources.size());
-    meter->setModel(first.p);
+    meter->setModel(first.get());
     EXPECT_EQ(1u, counter.sources.size());
     EXPECT_EQ(2, first->getRefCount());
 
-    meter->setModel(second.p);
+    meter->setModel(second.get());
     EXPECT_EQ(2u, counter.sources.size());
     EXPECT_EQ(1, first->getRefCount());
     EXPECT_EQ(2, second->getRefCount());
@@ -224,17 +224,17 @@ TEST(LevelMeter, SetModelMovesTheRegistrationAndTheReferenceWithoutRepainting)
 
 TEST(LevelMeter, SetLedMaskImageSwapsReferencesAndLaysOutAgain)
 {
-    Owned<ui::BufferedImage> first(new ui::BufferedImage(300, 20));
-    Owned<ui::BufferedImage> second(new ui::BufferedImage(200, 10));
-    Owned<CountingMeter> meter(new CountingMeter(first.p));
+    util::Ref<ui::BufferedImage> first = util::adopt(new ui::BufferedImage(300, 20));
+    util::Ref<ui::BufferedImage> second = util::adopt(new ui::BufferedImage(200, 10));
+    util::Ref<CountingMeter> meter = util::adopt(new CountingMeter(first.get()));
     ChangeCounter counter;
     meter->addChangeListener(&counter);
 
-    meter->setLedMaskImage(first.p);
+    meter->setLedMaskImage(first.get());
     EXPECT_EQ(0u, counter.sources.size());
     EXPECT_EQ(0, meter->repaints);
 
-    meter->setLedMaskImage(second.p);
+    meter->setLedMaskImage(second.get());
     EXPECT_EQ(1, first->getRefCount());
     EXPECT_EQ(2, second->getRefCount());
     EXPECT_EQ(1u, counter.sources.size());
@@ -250,7 +250,7 @@ TEST(LevelMeter, SetLedMaskImageSwapsReferencesAndLaysOutAgain)
 
 TEST(LevelMeter, TickLabelGapRevalidatesWithoutAnEvent)
 {
-    Owned<CountingMeter> meter(new CountingMeter());
+    util::Ref<CountingMeter> meter = util::adopt(new CountingMeter());
     ChangeCounter counter;
     meter->addChangeListener(&counter);
     meter->setTickLabelGap(4);
@@ -265,12 +265,12 @@ TEST(LevelMeter, TickLabelGapRevalidatesWithoutAnEvent)
 
 TEST(LevelMeter, DestroyedMeterLeavesItsModel)
 {
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
-    Owned<CountingMeter> survivor(new CountingMeter());
-    survivor->setModel(model.p);
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
+    util::Ref<CountingMeter> survivor = util::adopt(new CountingMeter());
+    survivor->setModel(model.get());
     {
-        Owned<LevelMeter> meter(new LevelMeter());
-        meter->setModel(model.p);
+        util::Ref<LevelMeter> meter = util::adopt(new LevelMeter());
+        meter->setModel(model.get());
         EXPECT_EQ(3, model->getRefCount());
     }
     EXPECT_EQ(2, model->getRefCount());
@@ -279,4 +279,31 @@ TEST(LevelMeter, DestroyedMeterLeavesItsModel)
     EXPECT_EQ(1, survivor->repaints);
 }
 
+struct MakeModel {
+    static util::Ref<LevelMeterModel> make() { return util::adopt(new LevelMeterModel(-60, 0, -10)); }
+};
+
+struct MakeMeter {
+    static util::Ref<LevelMeter> make() { return util::adopt(new LevelMeter()); }
+};
+
+// Each toggle is a real change, so every change listener hears one event.
+struct ToggleTicks {
+    template <typename Source>
+    static void fire(Source& source)
+    {
+        source.setTicksEnabled(!source.areTicksEnabled());
+    }
+};
+
+using LevelMeterRegistries = ::testing::Types<
+    qorvtest::NotifyingRegistry<MakeModel, &LevelMeterModel::addChangeListener, &LevelMeterModel::removeChangeListener,
+                                ToggleTicks>,
+    qorvtest::NotifyingRegistry<MakeMeter, &LevelMeter::addChangeListener, &LevelMeter::removeChangeListener,
+                                ToggleTicks>>;
+
+}
+
+namespace qorvtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(LevelMeter, ListenerRegistry, LevelMeterRegistries);
 }

@@ -1,4 +1,4 @@
-#include "ui/owned.h"
+#include "util/ref.h"
 #include "zntl/levelmetermodel.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 
 namespace {
 
-using test::Owned;
 using zntl::LevelMeterModel;
 
 const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
@@ -22,13 +21,13 @@ struct ChangeCounter : ui::ChangeListener {
 
 TEST(LevelMeterModel, Defaults)
 {
-    Owned<LevelMeterModel> plain(new LevelMeterModel());
+    util::Ref<LevelMeterModel> plain = util::adopt(new LevelMeterModel());
     EXPECT_EQ(0.0f, plain->getMinLevel());
     EXPECT_EQ(1.0f, plain->getMaxLevel());
     EXPECT_EQ(0.0f, plain->getLevel());
 
     // Amber and red start at the maximum, the hold level at the level.
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
     EXPECT_EQ(-60.0f, model->getMinLevel());
     EXPECT_EQ(0.0f, model->getMaxLevel());
     EXPECT_EQ(-10.0f, model->getLevel());
@@ -73,7 +72,7 @@ TEST(LevelMeterModel, FloatSettersClampAndSendOneEventPerRealChange)
     };
     for (const FloatSetterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+        util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
         model->setHoldLevel(-20);
         model->setHeadroom(10);
         model->setAmberLevel(-20);
@@ -81,12 +80,12 @@ TEST(LevelMeterModel, FloatSettersClampAndSendOneEventPerRealChange)
         ChangeCounter counter;
         model->addChangeListener(&counter);
 
-        (model.p->*c.set)(c.value);
-        EXPECT_EQ(c.stored, (model.p->*c.get)());
+        (model.get()->*c.set)(c.value);
+        EXPECT_EQ(c.stored, (model.get()->*c.get)());
         ASSERT_EQ(1u, counter.sources.size());
-        EXPECT_EQ(static_cast<void*>(model.p), counter.sources[0]);
-        (model.p->*c.set)(c.value);
-        (model.p->*c.set)(c.stored);
+        EXPECT_EQ(static_cast<void*>(model.get()), counter.sources[0]);
+        (model.get()->*c.set)(c.value);
+        (model.get()->*c.set)(c.stored);
         EXPECT_EQ(1u, counter.sources.size());
         model->removeChangeListener(&counter);
     }
@@ -105,12 +104,12 @@ TEST(LevelMeterModel, NotANumberIsStoredAndAlwaysCountsAsAChange)
     };
     for (const FloatSetterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+        util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
         ChangeCounter counter;
         model->addChangeListener(&counter);
-        (model.p->*c.set)(NOT_A_NUMBER);
-        EXPECT_TRUE(std::isnan((model.p->*c.get)()));
-        (model.p->*c.set)(NOT_A_NUMBER);
+        (model.get()->*c.set)(NOT_A_NUMBER);
+        EXPECT_TRUE(std::isnan((model.get()->*c.get)()));
+        (model.get()->*c.set)(NOT_A_NUMBER);
         EXPECT_EQ(2u, counter.sources.size());
         model->removeChangeListener(&counter);
     }
@@ -118,7 +117,7 @@ TEST(LevelMeterModel, NotANumberIsStoredAndAlwaysCountsAsAChange)
 
 TEST(LevelMeterModel, TickSettersSendEventsOnlyForRealChanges)
 {
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
     ChangeCounter counter;
     model->addChangeListener(&counter);
 
@@ -148,7 +147,7 @@ TEST(LevelMeterModel, TickSettersSendEventsOnlyForRealChanges)
 
 TEST(LevelMeterModel, LoweringTheMaximumBelowTheMinimumDragsEverythingAlong)
 {
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
     model->setHoldLevel(-10);
     ChangeCounter counter;
     model->addChangeListener(&counter);
@@ -164,7 +163,7 @@ TEST(LevelMeterModel, LoweringTheMaximumBelowTheMinimumDragsEverythingAlong)
 
 TEST(LevelMeterModel, NewRangesPullLevelHoldAndHeadroomIn)
 {
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
     model->setHoldLevel(-20);
     model->setHeadroom(60);
     ChangeCounter counter;
@@ -203,7 +202,7 @@ TEST_F(LevelMeterModelDeathTest, ContractViolations)
     EXPECT_DEATH(new LevelMeterModel(NOT_A_NUMBER, 0, 0), "\\(min <= max\\)");
     EXPECT_DEATH(new LevelMeterModel(-60, 0, 2), "\\(min <= level && level <= max\\)");
     EXPECT_DEATH(new LevelMeterModel(-60, 0, NOT_A_NUMBER), "\\(min <= level && level <= max\\)");
-    Owned<LevelMeterModel> model(new LevelMeterModel(-60, 0, -10));
+    util::Ref<LevelMeterModel> model = util::adopt(new LevelMeterModel(-60, 0, -10));
     EXPECT_DEATH(model->setMinLevel(1), "\\(level <= m_max\\), function setMinLevel");
     EXPECT_DEATH(model->setMinLevel(NOT_A_NUMBER), "\\(level <= m_max\\)");
 }

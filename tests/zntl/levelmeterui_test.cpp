@@ -1,7 +1,7 @@
-#include "ui/componenttesting.h"
-#include "ui/owned.h"
-#include "ui/recordinggraphics.h"
 #include "ui/bufferedimage.h"
+#include "ui/componenttesting.h"
+#include "ui/recordinggraphics.h"
+#include "util/ref.h"
 #include "zntl/levelmeter.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 
 namespace {
 
-using test::Owned;
 using test::RecordingGraphics;
 using zntl::LevelMeter;
 using zntl::LevelMeterUi;
@@ -53,12 +52,12 @@ void setRange(LevelMeter& meter, float min, float max)
 // placed as a container places its children.
 struct LevelMeterPainting : ::testing::Test {
     LevelMeterPainting()
-        : mask(new ui::BufferedImage(300, 20))
-        , meter(new LevelMeter(mask.p))
-        , model(new zntl::LevelMeterModel(-48, 12, 0))
+        : mask(util::adopt(new ui::BufferedImage(300, 20)))
+        , meter(util::adopt(new LevelMeter(mask.get())))
+        , model(util::adopt(new zntl::LevelMeterModel(-48, 12, 0)))
     {
         meter->setBounds(0, 0, 300, 20);
-        meter->setModel(model.p);
+        meter->setModel(model.get());
         // A container clips each child to its bounds before painting it.
         g.setClipEnabled(true);
         g.setClipBounds(0, 0, 300, 20);
@@ -78,10 +77,10 @@ struct LevelMeterPainting : ::testing::Test {
         return result;
     }
 
-    Owned<ui::BufferedImage> mask;
-    Owned<LevelMeter> meter;
-    Owned<zntl::LevelMeterModel> model;
-    Owned<OpenUi> ui{new OpenUi()};
+    util::Ref<ui::BufferedImage> mask;
+    util::Ref<LevelMeter> meter;
+    util::Ref<zntl::LevelMeterModel> model;
+    util::Ref<OpenUi> ui = util::adopt(new OpenUi());
     MeasuringGraphics g;
 };
 
@@ -135,13 +134,13 @@ TEST(LevelMeterUi, DecibelToPixel)
         {-INFINITE, -INFINITE, 300, -12, 0},
         {-INFINITE, INFINITE, 300, 0, 0},
     };
-    Owned<OpenUi> ui(new OpenUi());
+    util::Ref<OpenUi> ui = util::adopt(new OpenUi());
     for (const LocationCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " width " << c.width << ": " << c.decibel);
-        Owned<LevelMeter> meter(new LevelMeter());
+        util::Ref<LevelMeter> meter = util::adopt(new LevelMeter());
         meter->setBounds(0, 0, c.width, 20);
-        setRange(*meter.p, c.min, c.max);
-        EXPECT_EQ(c.location, ui->getLocationForDecibel(c.decibel, *meter.p));
+        setRange(*meter.get(), c.min, c.max);
+        EXPECT_EQ(c.location, ui->getLocationForDecibel(c.decibel, *meter.get()));
     }
 }
 
@@ -173,30 +172,30 @@ TEST(LevelMeterUi, PartsStackByTheTickAlignment)
         {ui::ALIGN_VERTICAL_TOP, false, true, 18, 18, 0, 0, 14, 38},
         {ui::ALIGN_VERTICAL_TOP, true, true, 22, 18, 4, 0, 14, 42},
     };
-    Owned<ui::BufferedImage> mask(new ui::BufferedImage(300, 20));
-    Owned<OpenUi> ui(new OpenUi());
+    util::Ref<ui::BufferedImage> mask = util::adopt(new ui::BufferedImage(300, 20));
+    util::Ref<OpenUi> ui = util::adopt(new OpenUi());
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "alignment " << c.alignment << " ticks " << c.ticks << " labels "
                                           << c.labels);
-        Owned<LevelMeter> meter(new LevelMeter(mask.p));
+        util::Ref<LevelMeter> meter = util::adopt(new LevelMeter(mask.get()));
         meter->setTickAlignment(c.alignment);
         meter->setTicksEnabled(c.ticks);
         meter->setTickLabelsEnabled(c.labels);
         ui::Rectangle led;
         ui::Rectangle ticks;
         ui::Rectangle labels;
-        ui->getPartBounds(*meter.p, led, ticks, labels);
+        ui->getPartBounds(*meter.get(), led, ticks, labels);
         EXPECT_EQ(ui::Rectangle(0.0, c.ledY, 300.0, 20.0), led);
         EXPECT_EQ(ui::Rectangle(0.0, c.tickY, 300.0, c.tickHeight), ticks);
         EXPECT_EQ(ui::Rectangle(0.0, c.labelY, 300.0, c.labelHeight), labels);
-        EXPECT_EQ(ui::Dimension(300.0, c.preferredHeight), ui->getPreferredSize(*meter.p));
+        EXPECT_EQ(ui::Dimension(300.0, c.preferredHeight), ui->getPreferredSize(*meter.get()));
     }
 }
 
 TEST(LevelMeterUi, TickWidthAndGapTakePart)
 {
-    Owned<ui::BufferedImage> mask(new ui::BufferedImage(300, 20));
-    Owned<LevelMeter> meter(new LevelMeter(mask.p));
+    util::Ref<ui::BufferedImage> mask = util::adopt(new ui::BufferedImage(300, 20));
+    util::Ref<LevelMeter> meter = util::adopt(new LevelMeter(mask.get()));
     meter->setTickAlignment(ui::ALIGN_VERTICAL_BOTTOM);
     meter->setTicksEnabled(true);
     meter->setTickWidth(6);
@@ -210,7 +209,7 @@ TEST_F(LevelMeterPainting, WithoutAMaskOnlyTheBackgroundIsPainted)
     meter->setTicksEnabled(true);
     meter->setTickLabelsEnabled(true);
     EXPECT_EQ(ui::Dimension(0, 0), meter->getPreferredSize());
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     EXPECT_EQ((std::vector<std::string>{"fillRect 0 0 300 20 at 0 0 clip 0 0 300 20"}), g.calls);
 }
 
@@ -219,7 +218,7 @@ TEST_F(LevelMeterPainting, LitUpToTheLevelAndOnTheHoldMarker)
     // -12 dB lies at 150, -6 dB at 188: the marker covers 186 to 189.
     meter->setLevel(-12);
     meter->setHoldLevel(-6);
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     const std::vector<std::string> expected = {
         "fillRect 0 0 300 20 at 0 0 clip 0 0 300 20",
         // Lit: dim and lit colours.
@@ -245,7 +244,7 @@ TEST_F(LevelMeterPainting, EachBandInItsColours)
     meter->setLevel(9);
     meter->setHoldLevel(9);
     g.recordState = true;
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     const std::vector<std::string> expected = {
         "setColor 0.5 0.5 0.5 1",
         "fillRect 0 0 300 20 at 0 0 clip 0 0 300 20",
@@ -280,7 +279,7 @@ TEST_F(LevelMeterPainting, DefaultBandsAreAllGreen)
     meter->setLevel(-12);
     meter->setHoldLevel(-12);
     g.recordState = true;
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     // The marker starts where the lit part ends and reaches 2 past the hold.
     const std::vector<std::string> expected = {
         "setColor 0.5 0.5 0.5 1",
@@ -310,7 +309,7 @@ TEST_F(LevelMeterPainting, BlendingIsAdditiveOnTheBarAndRestoredAfterwards)
     g.setClipBounds(0, 0, 300, 28);
     g.setColorModulateEnabled(true);
     g.recordState = true;
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     // The bar lies below the gap and the ticks.
     const std::vector<std::string> expected = {
         "setBlendFactors 2 1 0 0",
@@ -355,7 +354,7 @@ TEST_F(LevelMeterPainting, TicksEvery10DecibelsBelowMinus30AndEveryDecibelAbove)
 {
     meter->setTicksEnabled(true);
     meter->setTickAlignment(ui::ALIGN_VERTICAL_BOTTOM);
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     // -30 and -40 dB, then -24 to +12 dB at 75 + 6.25 (dB + 24), rounded;
     // +13 to +18 fall on the bar's end, where +12 already lies.
     const std::vector<int> expected = {56,  25,  75,  81,  88,  94,  100, 106, 113, 119, 125, 131, 138,
@@ -371,9 +370,9 @@ TEST_F(LevelMeterPainting, TicksEvery10DecibelsBelowMinus30AndEveryDecibelAbove)
 TEST_F(LevelMeterPainting, HalfDecibelTicksAbove18)
 {
     // -24..26 on 300 pixels: 6 pixels a dB, no half-resolution part.
-    setRange(*meter.p, -24, 26);
+    setRange(*meter.get(), -24, 26);
     meter->setTicksEnabled(true);
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     std::vector<int> expected;
     for (int decibel = -24; decibel <= 18; ++decibel) {
         expected.push_back(6 * (decibel + 24));
@@ -403,11 +402,11 @@ TEST_F(LevelMeterPainting, VastAndInfiniteRangesDrawAtMostATickAPixel)
     };
     for (const WideRangeCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
-        setRange(*meter.p, c.min, c.max);
+        setRange(*meter.get(), c.min, c.max);
         meter->setTicksEnabled(true);
         meter->setTickLabelsEnabled(true);
         g.calls.clear();
-        ui->paint(g, *meter.p);
+        ui->paint(g, *meter.get());
         const std::vector<int> xs = tickPositions(g.calls);
         if (0 != c.ticks) {
             EXPECT_EQ(c.ticks, xs.size());
@@ -430,7 +429,7 @@ TEST_F(LevelMeterPainting, LabelsCentredOnTheirDecibelsAndKeptInside)
 {
     meter->setTickLabelsEnabled(true);
     meter->setTickAlignment(ui::ALIGN_VERTICAL_BOTTOM);
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     // Labels lie below the bar and the gap; text is 6 pixels a character.
     // The +12 label would reach past the end and is moved back inside.
     const std::vector<std::string> expected = {
@@ -446,9 +445,9 @@ TEST_F(LevelMeterPainting, LabelsCentredOnTheirDecibelsAndKeptInside)
     // -42..17 on 300 pixels: 6 pixels a dB above -24, 3 below; the -40
     // label at 6 would start left of the strip, the +16 label at 294 ends
     // on the strip's right edge.
-    setRange(*meter.p, -42, 17);
+    setRange(*meter.get(), -42, 17);
     g.calls.clear();
-    ui->paint(g, *meter.p);
+    ui->paint(g, *meter.get());
     const std::vector<std::string> labels = callsStartingWith({"drawString"});
     ASSERT_EQ(13u, labels.size());
     EXPECT_EQ("drawString -30 27 24 0 0 at 0 0 clip 0 0 300 20", labels[0]);
@@ -461,14 +460,14 @@ using LevelMeterUiDeathTest = ::testing::Test;
 
 TEST_F(LevelMeterUiDeathTest, ContractViolations)
 {
-    Owned<LevelMeterUi> ui(new LevelMeterUi());
-    Owned<ui::Component> component(new ui::Component(0));
+    util::Ref<LevelMeterUi> ui = util::adopt(new LevelMeterUi());
+    util::Ref<ui::Component> component = util::adopt(new ui::Component(0));
     RecordingGraphics g;
-    EXPECT_DEATH(ui->getPreferredSize(*component.p), "\\(0 != meter\\), function getPreferredSize");
-    EXPECT_DEATH(ui->paint(g, *component.p), "\\(0 != meter\\), function paint");
+    EXPECT_DEATH(ui->getPreferredSize(*component.get()), "\\(0 != meter\\), function getPreferredSize");
+    EXPECT_DEATH(ui->paint(g, *component.get()), "\\(0 != meter\\), function paint");
 
-    Owned<ui::BufferedImage> mask(new ui::BufferedImage(300, 20));
-    Owned<LevelMeter> meter(new LevelMeter(mask.p));
+    util::Ref<ui::BufferedImage> mask = util::adopt(new ui::BufferedImage(300, 20));
+    util::Ref<LevelMeter> meter = util::adopt(new LevelMeter(mask.get()));
     meter->setTickAlignment(static_cast<ui::VerticalAlignment>(ui::ALIGN_VERTICAL__count));
     EXPECT_DEATH(meter->getPreferredSize(), "ALIGN_VERTICAL_TOP == alignment\\), function getPartBounds");
 }
