@@ -5,6 +5,16 @@
 
 namespace zntl {
 
+namespace {
+
+// Unlike std::clamp, it lets NaN through and accepts bounds that are NaN.
+float clamped(float value, float low, float high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+}
+
 
 LevelMeterModel::LevelMeterModel(float min, float max, float level)
     : m_tickAlignment(ui::ALIGN_VERTICAL_CENTER)
@@ -50,8 +60,7 @@ void LevelMeterModel::setAmberLevel(float level)
 
 void LevelMeterModel::setHeadroom(float headroom)
 {
-    const float range = m_max - m_min;
-    const float value = headroom < 0.0f ? 0.0f : (headroom > range ? range : headroom);
+    const float value = clamped(headroom, 0.0f, m_max - m_min);
     if (value != m_headroom) {
         m_headroom = value;
         fireStateChanged();
@@ -60,7 +69,7 @@ void LevelMeterModel::setHeadroom(float headroom)
 
 void LevelMeterModel::setHoldLevel(float level)
 {
-    const float value = level < m_min ? m_min : (level > m_max ? m_max : level);
+    const float value = clamped(level, m_min, m_max);
     if (value != m_holdLevel) {
         m_holdLevel = value;
         fireStateChanged();
@@ -69,7 +78,7 @@ void LevelMeterModel::setHoldLevel(float level)
 
 void LevelMeterModel::setLevel(float level)
 {
-    const float value = level < m_min ? m_min : (level > m_max ? m_max : level);
+    const float value = clamped(level, m_min, m_max);
     if (value != m_level) {
         m_level = value;
         fireStateChanged();
