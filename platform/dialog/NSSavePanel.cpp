@@ -1,5 +1,6 @@
 #include "dialog/NSSavePanel.h"
 
+#include "program/program.h"
 #include "runloop/NSRunLoop.h"
 
 #include <atomic>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,28 +54,7 @@ std::string ZenityFileDialogProvider::findProgram()
     if (!has_display()) {
         return std::string();
     }
-    const char* path = getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        if (std::string::npos == end) {
-            end = folders.size();
-        }
-        const std::string folder = folders.substr(start, end - start);
-        // Only absolute folders: a relative PATH entry would run whatever the
-        // current directory happens to hold.
-        if (!folder.empty() && '/' == folder[0]) {
-            const std::string candidate = folder + "/zenity";
-            struct stat info;
-            if (0 == stat(candidate.c_str(), &info) && S_ISREG(info.st_mode) &&
-                0 == access(candidate.c_str(), X_OK)) {
-                return candidate;
-            }
-        }
-        start = end + 1;
-    }
-    return std::string();
+    return platform::find_program("zenity");
 }
 
 bool ZenityFileDialogProvider::run(const FileDialogRequest& request, std::string* file)

@@ -176,6 +176,35 @@ TEST(LaunchBrowserThreads, OnlyWebUrlsReachTheOpenerAsOneArgument)
     EXPECT_EQ("1\n" + tricky + "\n1\nHTTPS://example.com/\n", opener.calls(4));
 }
 
+// An opener that only relative PATH entries reach (the empty entry, "." and a
+// relative folder, all meaning the current folder here) is never run.
+TEST(LaunchBrowserThreads, RelativePathEntriesAreNotSearched)
+{
+    const ScratchDir folder;
+    const std::string ran = folder.path("ran");
+    for (const char* name : {"xdg-open", "bin/xdg-open"}) {
+        if (std::string(name) == "bin/xdg-open") {
+            ASSERT_EQ(0, mkdir(folder.path("bin").c_str(), 0700));
+        }
+        folder.write(name, "#!/bin/sh\necho \"$@\" >> '" + ran + "'\n");
+        chmod(folder.path(name).c_str(), 0700);
+    }
+    char* cwd = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, cwd);
+    const std::string oldFolder = cwd;
+    free(cwd);
+    const char* path = getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ASSERT_EQ(0, chdir(folder.path().c_str()));
+    for (const char* relative : {"", ":", ".", "bin", "::.:bin:"}) {
+        setenv("PATH", relative, 1);
+        EXPECT_FALSE(util::launch_browser("http://example.com/")) << "PATH=" << relative;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(0, chdir(oldFolder.c_str()));
+    EXPECT_NE(0, access(ran.c_str(), F_OK)) << "the fake opener ran";
+}
+
 TEST(LaunchBrowserThreads, NoOpenerGivesFalse)
 {
     const ScratchDir empty;

@@ -1,0 +1,94 @@
+#include "program/program.h"
+
+#include "util/scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Sets PATH and the current folder for one test, and puts both back.
+class PathScope {
+public:
+    explicit PathScope(const std::string& folder)
+    {
+        const char* path = getenv("PATH");
+        m_hadPath = 0 != path;
+        m_oldPath = path ? path : "";
+        char* cwd = getcwd(nullptr, 0);
+        m_oldFolder = cwd ? cwd : "/";
+        free(cwd);
+        EXPECT_EQ(0, chdir(folder.c_str()));
+    }
+    ~PathScope()
+    {
+        if (m_hadPath) {
+            setenv("PATH", m_oldPath.c_str(), 1);
+        } else {
+            unsetenv("PATH");
+        }
+        EXPECT_EQ(0, chdir(m_oldFolder.c_str()));
+    }
+
+private:
+    bool m_hadPath;
+    std::string m_oldPath;
+    std::string m_oldFolder;
+};
+
+// Folders: "rel" is relative to the scratch folder, which is also the
+// current folder; "abs/bin" is named by its absolute path.
+TEST(FindProgram, SearchesOnlyAbsoluteFoldersOfPath)
+{
+    const ScratchDir scratch;
+    ASSERT_EQ(0, mkdir(scratch.path("rel").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(scratch.path("abs").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(scratch.path("abs/bin").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(scratch.path("abs/folder").c_str(), 0700));
+    for (const char* file : {"tool", "rel/tool", "abs/bin/tool", "abs/bin/plain"}) {
+        scratch.write(file, "#!/bin/sh\n");
+        chmod(scratch.path(file).c_str(), std::string(file) == "abs/bin/plain" ? 0600 : 0700);
+    }
+    ASSERT_EQ(0, mkdir(scratch.path("abs/folder/tool").c_str(), 0700));
+    const std::string bin = scratch.path("abs/bin");
+    const std::string folder = scratch.path("abs/folder");
+    const PathScope scope(scratch.path());
+
+    const struct {
+        std::string path;
+        const char* name;
+        std::string found;
+    } cases[] = {
+        {"", "tool", ""},
+        {":", "tool", ""},
+        {".", "tool", ""},
+        {"rel", "tool", ""},
+        {"./rel:rel/", "tool", ""},
+        {"::.:" + bin, "tool", bin + "/tool"},
+        {".:" + bin + ":", "tool", bin + "/tool"},
+        {folder + ":" + bin, "tool", bin + "/tool"}, // a folder of that name is not a program
+        {bin, "plain", ""},                           // nor a file that cannot be run
+        {bin, "missing", ""},
+        {bin, "", ""},
+    };
+    for (const auto& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(c.found, platform::find_program(c.name)) << "PATH=" << c.path << " name=" << c.name;
+    }
+}
+
+TEST(FindProgram, WithoutPathSearchesTheSystemFolders)
+{
+    const ScratchDir scratch;
+    const PathScope scope(scratch.path());
+    unsetenv("PATH");
+    const std::string sh = platform::find_program("sh");
+    EXPECT_TRUE("/usr/bin/sh" == sh || "/bin/sh" == sh) << sh;
+}
+
+}
