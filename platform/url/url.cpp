@@ -69,6 +69,7 @@ UrlFetchLimits default_url_fetch_limits()
 
 bool fetch_url(const char* url, std::string& body, const UrlFetchLimits& limits)
 {
+    body.clear();
     if (!is_web_url(url)) {
         return false;
     }
@@ -77,7 +78,6 @@ bool fetch_url(const char* url, std::string& body, const UrlFetchLimits& limits)
     if (!curl) {
         return false;
     }
-    body.clear();
     Sink sink = {&body, limits.maxBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -95,7 +95,13 @@ bool fetch_url(const char* url, std::string& body, const UrlFetchLimits& limits)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    return CURLE_OK == result;
+    if (CURLE_OK != result) {
+        // What came before a cut connection, a timeout or the size limit is
+        // not the resource.
+        body.clear();
+        return false;
+    }
+    return true;
 }
 
 }

@@ -21,8 +21,8 @@ UrlFetchLimits default_url_fetch_limits();
 
 // Fetches the resource at an http or https URL into body. Certificates and
 // host names are verified; an HTTP error status, a redirect to another scheme,
-// a timeout or a body over the limit fail. False on any failure (body is then
-// unspecified).
+// a timeout, a cut connection or a body over the limit fail. False on any
+// failure, with body empty: no part of a failed transfer is handed out.
 bool fetch_url(const char* url, std::string& body, const UrlFetchLimits& limits);
 
 }

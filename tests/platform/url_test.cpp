@@ -75,6 +75,34 @@ TEST(UrlFetchThreads, LimitsEndTheTransfer)
     EXPECT_EQ(before + 1 + limits.maxRedirects, server.requests());
 }
 
+// Each of these transfers delivers some bytes before it fails; none of them
+// may be left in the result, nor what the string held before.
+TEST(UrlFetchThreads, AFailureGivesNoBody)
+{
+    test_support::HttpServer server;
+    ASSERT_NE(0, server.port());
+    server.respondRaw("/cut", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nthe first bytes");
+    // No length announced, so the limit is met only while the body arrives.
+    server.respondRaw("/long", "HTTP/1.0 200 OK\r\n\r\n" + std::string(200000, 'x'));
+    server.respondRaw("/whole", "HTTP/1.0 200 OK\r\n\r\nall of it");
+    server.start();
+
+    platform::UrlFetchLimits limits = platform::default_url_fetch_limits();
+    std::string body = "stale";
+    EXPECT_FALSE(platform::fetch_url(server.url("/cut").c_str(), body, limits));
+    EXPECT_EQ("", body);
+    limits.maxBytes = 100000;
+    body = "stale";
+    EXPECT_FALSE(platform::fetch_url(server.url("/long").c_str(), body, limits));
+    EXPECT_EQ("", body);
+    body = "stale";
+    EXPECT_FALSE(platform::fetch_url("file:///etc/passwd", body, limits));
+    EXPECT_EQ("", body);
+    body = "stale";
+    EXPECT_TRUE(platform::fetch_url(server.url("/whole").c_str(), body, limits));
+    EXPECT_EQ("all of it", body);
+}
+
 // A port nobody listens on now: bind to port 0, read it back, let it go.
 int free_port()
 {

@@ -24,6 +24,7 @@ public:
         std::string head; // status line and header lines, without the blank line
         std::string body;
         int delayMilliseconds = 0;
+        bool raw = false; // body is the whole response
     };
 
     HttpServer()
@@ -61,6 +62,16 @@ public:
             + "Connection: close";
         r.body = body;
         r.delayMilliseconds = delayMilliseconds;
+    }
+
+    // A response sent exactly as given, then the connection is closed: for
+    // truncated bodies and missing or lying headers.
+    void respondRaw(const std::string& path, const std::string& whole)
+    {
+        Response& r = m_responses[path];
+        r.head.clear();
+        r.body = whole;
+        r.raw = true;
     }
 
     void start()
@@ -110,7 +121,7 @@ private:
             if (response.delayMilliseconds > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMilliseconds));
             }
-            const std::string whole = response.head + "\r\n\r\n" + response.body;
+            const std::string whole = response.raw ? response.body : response.head + "\r\n\r\n" + response.body;
             size_t sent = 0;
             while (sent < whole.size()) {
                 const ssize_t n = send(client, whole.data() + sent, whole.size() - sent, MSG_NOSIGNAL);
