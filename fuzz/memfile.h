@@ -4,6 +4,7 @@
 // An in-memory file with a path, so that readers that take a path can be fed
 // each input without touching the disk.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,12 @@ public:
             abort();
         }
         return m_path.c_str();
+    }
+
+    // Reads n bytes at the offset: false when the file holds fewer.
+    bool read(void* buffer, size_t n, uint64_t offset) const
+    {
+        return pread(m_fd, buffer, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
     }
 
 private:
