@@ -1,62 +1,396 @@
-// Saved states come from preset files and hosts: the parameter data inside
-// the class-info dictionary is parsed with bounds checks and must never read
-// outside its block, whatever its bytes.
+// Drives the meter plug-in through its entry point as a careless or hostile
+// host would: saved states with any keys, types and parameter data, custom
+// and standard properties of any id, scope, size and pointer, parameters of
+// any value, renders of any samples, resets. Each input is a list of
+// operations (see Operation). After every operation the parameters must lie
+// in their ranges; a render must pass the audio through; a state that was
+// accepted must save and restore to itself; a property read must never write
+// past the size it was given.
 
-#include "au/AUEffectBase.h"
-#include "au/ComponentDispatcher.h"
+#include "au/AudioUnit.h"
+#include "au/CAStreamBasicDescription.h"
+#include "hwk/auplugin.h"
+#include "zntl-au/auplugin.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" OSStatus ZintelDemoAuEntry(ComponentParameters* parameters, hwk::AuPlugin<AuPlugin>* instance);
 
 namespace {
 
-class StateEffect : public AUEffectBase {
-public:
-    explicit StateEffect(ComponentInstance instance)
-        : AUEffectBase(instance)
-    {
-        CreateElements();
-        Globals()->UseIndexedParameters(4);
-    }
-    OSStatus ProcessBufferLists(AudioUnitRenderActionFlags&, const AudioBufferList&, AudioBufferList&, UInt32) override
-    {
-        return noErr;
-    }
+typedef hwk::AuPlugin<AuPlugin> Adapter;
+
+const UInt32 CHANNELS = 2;
+const UInt32 MAX_RENDER = 64;
+const size_t MAX_OPERATIONS = 64;
+
+enum Operation {
+    OPERATION_RESTORE_STATE,
+    OPERATION_SET_PROPERTY,
+    OPERATION_GET_PROPERTY,
+    OPERATION_SET_PARAMETER,
+    OPERATION_RENDER,
+    OPERATION_RESET,
+    OPERATION_PARAMETER_INFO,
+    OPERATION_PROPERTY_INFO,
+    OPERATION__count
 };
 
-OSStatus state_effect_entry(ComponentParameters* parameters, void* storage)
+// Stops with the line of the broken expectation.
+#define check(condition) check_at(condition, #condition, __LINE__)
+
+void check_at(bool condition, const char* text, int line)
 {
-    return ComponentDispatcher<StateEffect>::Dispatch(parameters, static_cast<StateEffect*>(storage));
+    if (!condition) {
+        fprintf(stderr, "austate.cpp:%d: expected %s\n", line, text);
+        abort();
+    }
+}
+
+// Bytes of the input taken from the front; zeros once it is used up.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
+    bool empty() const { return 0 == m_size; }
+    uint8_t byte()
+    {
+        if (0 == m_size) {
+            return 0;
+        }
+        --m_size;
+        return *m_data++;
+    }
+    uint32_t word()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(byte()) << (8 * i);
+        }
+        return value;
+    }
+    std::vector<uint8_t> bytes(size_t n)
+    {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i < n; ++i) {
+            out.push_back(byte());
+        }
+        return out;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// The entry point, called as the component manager calls a plug-in's entry.
+OSStatus entry(ComponentParameters* parameters, void* storage)
+{
+    return ZintelDemoAuEntry(parameters, static_cast<Adapter*>(storage));
+}
+
+struct Staged {
+    float samples[CHANNELS][MAX_RENDER];
+};
+Staged g_staged;
+
+OSStatus pull(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32 nFrames,
+              AudioBufferList* data)
+{
+    if (nFrames > MAX_RENDER || data->mNumberBuffers != CHANNELS) {
+        return paramErr;
+    }
+    for (UInt32 c = 0; c < CHANNELS; ++c) {
+        memcpy(data->mBuffers[c].mData, g_staged.samples[c], nFrames * sizeof(float));
+    }
+    return noErr;
+}
+
+AudioUnit open_instance()
+{
+    const ComponentDescription description = {kAudioUnitType_Effect, 0x515A4C56 /* 'QZLV' */,
+                                              0x514F7276 /* 'QOrv' */, 0, 0};
+    AudioUnit unit = nullptr;
+    check(noErr == OpenComponentWithEntry(entry, &description, &unit));
+    const CAStreamBasicDescription format(48000.0, CHANNELS);
+    for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
+        check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, 0, &format,
+                                            sizeof(AudioStreamBasicDescription)));
+    }
+    const AURenderCallbackStruct callback = {pull, nullptr};
+    check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
+                                        &callback, sizeof callback));
+    // Made once: making the kernels is the expensive step.
+    check(noErr == AudioUnitInitialize(unit));
+    return unit;
+}
+
+std::vector<float> parameters(AudioUnit unit)
+{
+    std::vector<float> values;
+    for (AudioUnitParameterID id = 0; id < AuPlugin::getParameterCount(); ++id) {
+        AudioUnitParameterInfo info;
+        UInt32 size = sizeof info;
+        check(noErr == AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, &info,
+                                            &size));
+        if (info.flags & kAudioUnitParameterFlag_CFNameRelease) {
+            CFRelease(info.cfNameString);
+        }
+        AudioUnitParameterValue value = NAN;
+        check(noErr == AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &value));
+        check(value >= info.minValue && value <= info.maxValue);
+        values.push_back(value);
+    }
+    return values;
+}
+
+CFPropertyListRef save(AudioUnit unit)
+{
+    CFPropertyListRef state = nullptr;
+    UInt32 size = sizeof state;
+    check(noErr == AudioUnitGetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &state, &size));
+    check(0 != state && CFGetTypeID(state) == CFDictionaryGetTypeID());
+    return state;
+}
+
+// A value for one key of a saved state, or null to leave the key out.
+CFTypeRef make_value(Input& in, CFTypeRef saved)
+{
+    switch (in.byte() % 5) {
+    case 0:
+        return saved ? CFRetain(saved) : nullptr;
+    case 1:
+        return nullptr;
+    case 2: {
+        const SInt32 number = static_cast<SInt32>(in.word());
+        return CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &number);
+    }
+    case 3: {
+        const std::vector<uint8_t> bytes = in.bytes(in.byte());
+        return CFDataCreate(kCFAllocatorDefault, bytes.data(), static_cast<CFIndex>(bytes.size()));
+    }
+    default:
+        return CFSTR("not data");
+    }
+}
+
+void restore_state(AudioUnit unit, Input& in)
+{
+    CFPropertyListRef saved = save(unit);
+    const CFStringRef keys[] = {CFSTR("version"), CFSTR("type"), CFSTR("subtype"), CFSTR("manufacturer"),
+                                CFSTR("data"), CFSTR("com.quorvane.hwk.data")};
+    CFMutableDictionaryRef state = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                             &kCFTypeDictionaryValueCallBacks);
+    for (CFStringRef key : keys) {
+        CFTypeRef value = make_value(in, CFDictionaryGetValue(static_cast<CFDictionaryRef>(saved), key));
+        if (value) {
+            CFDictionarySetValue(state, key, value);
+            CFRelease(value);
+        }
+    }
+    CFRelease(saved);
+    // Mostly the dictionary as a host hands it over; sometimes another type,
+    // a wrong size or no pointer at all.
+    const uint8_t how = in.byte() % 8;
+    CFDataRef notADictionary = CFDataCreate(kCFAllocatorDefault, nullptr, 0);
+    CFPropertyListRef given = 1 == how ? static_cast<CFPropertyListRef>(notADictionary) : state;
+    const UInt32 size = 2 == how ? sizeof given - 1 : sizeof given;
+    const std::vector<float> before = parameters(unit);
+    const OSStatus result = AudioUnitSetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                                 3 == how ? nullptr : &given, size);
+    const std::vector<float> after = parameters(unit);
+    if (noErr != result) {
+        check(before == after);
+    } else {
+        // What was accepted saves and restores to itself.
+        CFPropertyListRef again = save(unit);
+        check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &again,
+                                            sizeof again));
+        check(after == parameters(unit));
+        CFRelease(again);
+    }
+    CFRelease(notADictionary);
+    CFRelease(state);
+}
+
+// Custom properties around the plug-in's range, and the standard ones a
+// host may write while the instance renders.
+AudioUnitPropertyID property_id(Input& in)
+{
+    const uint8_t pick = in.byte();
+    const AudioUnitPropertyID standard[] = {kAudioUnitProperty_BypassEffect, kAudioUnitProperty_MaximumFramesPerSlice,
+                                            kAudioUnitProperty_StreamFormat, kAudioUnitProperty_ParameterList,
+                                            kAudioUnitProperty_GetUIComponentList, kAudioUnitProperty_CocoaUI};
+    if (pick & 0x80) {
+        return standard[pick % (sizeof standard / sizeof standard[0])];
+    }
+    return Adapter::kPropertyBase - 1 + pick % (AuPlugin::getPropertyCount() + 3);
+}
+
+void set_property(AudioUnit unit, Input& in)
+{
+    const AudioUnitPropertyID id = property_id(in);
+    const AudioUnitScope scope = in.byte() % 4;
+    const uint8_t sizeByte = in.byte();
+    const UInt32 size = sizeByte % 48;
+    std::vector<uint8_t> bytes = in.bytes(size);
+    AudioUnitSetProperty(unit, id, scope, in.byte() % 2, (sizeByte & 0x80) ? nullptr : bytes.data(), size);
+}
+
+void get_property(AudioUnit unit, Input& in)
+{
+    const AudioUnitPropertyID id = property_id(in);
+    const AudioUnitScope scope = in.byte() % 4;
+    const uint8_t sizeByte = in.byte();
+    const UInt32 given = sizeByte % 48;
+    // Guard bytes after the buffer show a write past the size given.
+    const uint8_t GUARD = 0xA5;
+    std::vector<uint8_t> buffer(given + 16, GUARD);
+    UInt32 size = given;
+    const OSStatus result = AudioUnitGetProperty(unit, id, scope, in.byte() % 2,
+                                                 (sizeByte & 0x80) ? nullptr : buffer.data(), &size);
+    for (size_t i = given; i < buffer.size(); ++i) {
+        check(GUARD == buffer[i]);
+    }
+    // Without a buffer the call only tells the size.
+    if (noErr == result && !(sizeByte & 0x80)) {
+        check(size <= given);
+        // The view's location and class name belong to the caller.
+        if (kAudioUnitProperty_CocoaUI == id) {
+            AudioUnitCocoaViewInfo view;
+            check(sizeof view == size);
+            memcpy(&view, buffer.data(), sizeof view);
+            CFRelease(view.mCocoaAUViewBundleLocation);
+            CFRelease(view.mCocoaAUViewClass[0]);
+        }
+    }
+}
+
+void set_parameter(AudioUnit unit, Input& in)
+{
+    const AudioUnitParameterID id = in.byte() % (AuPlugin::getParameterCount() + 2);
+    const AudioUnitScope scope = in.byte() % 4;
+    const AudioUnitElement element = in.byte() % 2;
+    const uint32_t bits = in.word();
+    AudioUnitParameterValue value;
+    memcpy(&value, &bits, sizeof value);
+    AudioUnitSetParameter(unit, id, scope, element, value, 0);
+}
+
+void render(AudioUnit unit, Input& in, double& sampleTime)
+{
+    const UInt32 n = in.byte() % MAX_RENDER + 1;
+    for (UInt32 c = 0; c < CHANNELS; ++c) {
+        for (UInt32 j = 0; j < n; ++j) {
+            const uint32_t bits = in.word();
+            memcpy(&g_staged.samples[c][j], &bits, sizeof(float));
+        }
+    }
+    float out[CHANNELS][MAX_RENDER];
+    uint8_t storage[sizeof(AudioBufferList) + CHANNELS * sizeof(AudioBuffer)];
+    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(storage);
+    list->mNumberBuffers = CHANNELS;
+    for (UInt32 c = 0; c < CHANNELS; ++c) {
+        list->mBuffers[c].mNumberChannels = 1;
+        list->mBuffers[c].mDataByteSize = n * sizeof(float);
+        list->mBuffers[c].mData = out[c];
+    }
+    AudioUnitRenderActionFlags flags = 0;
+    AudioTimeStamp stamp;
+    memset(&stamp, 0, sizeof stamp);
+    stamp.mSampleTime = sampleTime;
+    check(noErr == AudioUnitRender(unit, &flags, &stamp, 0, n, list));
+    sampleTime += n;
+    // The audio passes through: every value as it came (a NaN stays a NaN;
+    // the processor may quiet a signalling one on the way).
+    for (UInt32 c = 0; c < CHANNELS; ++c) {
+        for (UInt32 j = 0; j < n; ++j) {
+            const float x = g_staged.samples[c][j];
+            const float y = out[c][j];
+            check(std::isnan(x) ? std::isnan(y) : 0 == memcmp(&x, &y, sizeof x));
+        }
+    }
+}
+
+void parameter_info(AudioUnit unit, Input& in)
+{
+    const AudioUnitParameterID id = in.byte() % (AuPlugin::getParameterCount() + 2);
+    const AudioUnitScope scope = in.byte() % 4;
+    AudioUnitParameterInfo info;
+    UInt32 size = sizeof info;
+    if (noErr == AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterInfo, scope, id, &info, &size)) {
+        check(memchr(info.name, 0, sizeof info.name));
+        if (info.flags & kAudioUnitParameterFlag_CFNameRelease) {
+            CFRelease(info.cfNameString);
+        }
+    }
+    CFArrayRef strings = nullptr;
+    size = sizeof strings;
+    if (noErr == AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterValueStrings, scope, id, &strings, &size)) {
+        check(0 != strings);
+        CFRelease(strings);
+    }
+}
+
+void property_info(AudioUnit unit, Input& in)
+{
+    const AudioUnitPropertyID id = property_id(in);
+    UInt32 size = 0;
+    Boolean writable = false;
+    AudioUnitGetPropertyInfo(unit, id, in.byte() % 4, in.byte() % 2, &size, &writable);
 }
 
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static AudioUnit unit = [] {
-        ComponentDescription description = {kAudioUnitType_Effect, 1, 2, 0, 0};
-        AudioUnit opened = nullptr;
-        if (OpenComponentWithEntry(state_effect_entry, &description, &opened) != noErr) {
-            abort();
+    static AudioUnit unit = open_instance();
+    static CFPropertyListRef initial = save(unit);
+    // Every input starts from the same instance state.
+    check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &initial,
+                                        sizeof initial));
+    const UInt32 off = 0;
+    AudioUnitSetProperty(unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, &off, sizeof off);
+    check(noErr == AudioUnitReset(unit, kAudioUnitScope_Global, 0));
+
+    Input in(data, size);
+    double sampleTime = 0.0;
+    for (size_t i = 0; i < MAX_OPERATIONS && !in.empty(); ++i) {
+        switch (in.byte() % OPERATION__count) {
+        case OPERATION_RESTORE_STATE:
+            restore_state(unit, in);
+            break;
+        case OPERATION_SET_PROPERTY:
+            set_property(unit, in);
+            break;
+        case OPERATION_GET_PROPERTY:
+            get_property(unit, in);
+            break;
+        case OPERATION_SET_PARAMETER:
+            set_parameter(unit, in);
+            break;
+        case OPERATION_RENDER:
+            render(unit, in, sampleTime);
+            break;
+        case OPERATION_RESET:
+            AudioUnitReset(unit, in.byte() % 4, in.byte() % 2);
+            break;
+        case OPERATION_PARAMETER_INFO:
+            parameter_info(unit, in);
+            break;
+        default:
+            property_info(unit, in);
+            break;
         }
-        return opened;
-    }();
-    CFPropertyListRef saved = nullptr;
-    UInt32 savedSize = sizeof saved;
-    if (AudioUnitGetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &saved, &savedSize) != noErr) {
-        abort();
+        parameters(unit);
     }
-    CFMutableDictionaryRef state =
-        CFDictionaryCreateMutableCopy(kCFAllocatorDefault, 0, static_cast<CFDictionaryRef>(saved));
-    CFDataRef block = CFDataCreate(kCFAllocatorDefault, data, static_cast<CFIndex>(size));
-    CFDictionarySetValue(state, CFSTR("data"), block);
-    AudioUnitSetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &state, sizeof state);
-    for (AudioUnitParameterID id = 0; id < 4; ++id) {
-        AudioUnitParameterValue value;
-        AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &value);
-    }
-    CFRelease(block);
-    CFRelease(state);
-    CFRelease(saved);
     return 0;
 }
