@@ -1,6 +1,9 @@
 // Records random call sequences into the deferred graphics object and checks
-// that replaying keeps the call sequence: replayed directly, and replayed
-// into a second recorder whose own replay must give the same calls.
+// that a replay gives the calls as they were made (through a reference that
+// applies the recorder's rules directly: state calls that change nothing are
+// dropped, shorthand calls arrive in their long form), and that replaying
+// again, or through a second recorder, gives the same calls. The recorder's
+// tracked state is compared with the reference's after every call.
 
 #include "ui/deferredgraphics.h"
 #include "ui/gradient.h"
@@ -114,6 +117,213 @@ private:
     ui::Color m_color{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
+// The calls a recorder's target must receive, made directly: forwards each
+// call to the log as the recorder's rules say it reaches a replay target, and
+// tracks the state the rules compare against.
+class Reference : public ui::Graphics {
+public:
+    explicit Reference(ui::Graphics& target)
+        : m_target(target)
+        , m_source(ui::BLEND_FACTOR_SRC_ALPHA)
+        , m_destination(ui::BLEND_FACTOR_ONE_MINUS_SRC_ALPHA)
+        , m_clipBounds(0, 0, 0, 0)
+        , m_font("SansSerif", ui::FONT_STYLE_PLAIN, 12)
+        , m_origin(0, 0)
+        , m_lineWidth(1.0f)
+        , m_clipEnabled(false)
+        , m_colorModulateEnabled(false)
+        , m_lineSmoothingEnabled(true)
+        , m_color(1.0f, 1.0f, 1.0f, 1.0f)
+    {
+    }
+
+    void clipRect(int x, int y, int w, int h) override
+    {
+        const ui::Rectangle r(m_origin.x + x, m_origin.y + y, static_cast<double>(w), static_cast<double>(h));
+        setClipBounds(m_clipEnabled ? m_clipBounds.getIntersection(r) : r);
+    }
+    void drawArc(int x, int y, int w, int h, int s, int a) override { m_target.drawArc(x, y, w, h, s, a); }
+    void drawImage(ui::Image* image, int x, int y) override
+    {
+        drawImage(image, x, y, image->getWidth(), image->getHeight());
+    }
+    void drawImage(ui::Image* image, int x, int y, int w, int h) override
+    {
+        if (w > 0 && h > 0) {
+            m_target.drawImage(image, x, y, x + w, y + h, 0, 0, w, h);
+        }
+    }
+    void drawImage(ui::Image* image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2,
+                   int sy2) override
+    {
+        m_target.drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
+    }
+    void drawLine(int x1, int y1, int x2, int y2) override { m_target.drawLine(x1, y1, x2, y2); }
+    void drawOval(int x, int y, int w, int h) override { m_target.drawOval(x, y, w, h); }
+    void drawPolygon(const int* xs, const int* ys, unsigned int n) override
+    {
+        if (n) {
+            m_target.drawPolygon(xs, ys, n);
+        }
+    }
+    void drawPolyline(const int* xs, const int* ys, unsigned int n) override
+    {
+        if (n) {
+            m_target.drawPolyline(xs, ys, n);
+        }
+    }
+    void drawRect(int x, int y, int w, int h) override { m_target.drawRect(x, y, w, h); }
+    void drawRoundRect(int x, int y, int w, int h, int aw, int ah) override { m_target.drawRoundRect(x, y, w, h, aw, ah); }
+    void drawString(const char* s, int x, int y) override
+    {
+        if (s) {
+            m_target.drawString(s, x, y);
+        }
+    }
+    void fillArc(int x, int y, int w, int h, int s, int a) override { m_target.fillArc(x, y, w, h, s, a); }
+    void fillOval(int x, int y, int w, int h) override { m_target.fillOval(x, y, w, h); }
+    void fillPolygon(const int* xs, const int* ys, unsigned int n) override
+    {
+        if (n) {
+            m_target.fillPolygon(xs, ys, n);
+        }
+    }
+    void fillRect(int x, int y, int w, int h) override { m_target.fillRect(x, y, w, h); }
+    void fillRoundRect(int x, int y, int w, int h, int aw, int ah) override { m_target.fillRoundRect(x, y, w, h, aw, ah); }
+    void flush() override { m_target.flush(); }
+    ui::Rectangle getClipBounds() const override { return m_clipBounds; }
+    ui::Color getColor() const override { return m_color; }
+    const bool* getColorMask() const override { return m_mask; }
+    ui::BlendFactor getDestinationBlendFactor() const override { return m_destination; }
+    ui::Font getFont() const override { return m_font; }
+    float getLineWidth() const override { return m_lineWidth; }
+    ui::Point getOrigin() const override { return m_origin; }
+    const ui::PaintPattern& getPaintPattern() const override { return m_color; }
+    ui::BlendFactor getSourceBlendFactor() const override { return m_source; }
+    ui::Rectangle getStringBounds(const char*) const override { return ui::Rectangle(); }
+    bool hitClip(int, int, int, int) const override { return true; }
+    bool isClipEnabled() const override { return m_clipEnabled; }
+    bool isColorModulateEnabled() const override { return m_colorModulateEnabled; }
+    bool isLineSmoothingEnabled() const override { return m_lineSmoothingEnabled; }
+    void reset() override { abort(); }
+    void setBlendFactors(ui::BlendFactor s, ui::BlendFactor d) override
+    {
+        if (s != m_source || d != m_destination) {
+            m_source = s;
+            m_destination = d;
+            m_target.setBlendFactors(s, d);
+        }
+    }
+    void setClipBounds(int x, int y, int w, int h) override { setClipBounds(ui::Rectangle(x, y, w, h)); }
+    void setClipBounds(const ui::Rectangle& r) override
+    {
+        if (!(r == m_clipBounds)) {
+            m_clipBounds = r;
+            m_target.setClipBounds(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                   static_cast<int>(r.height));
+        }
+    }
+    void setClipEnabled(bool e) override
+    {
+        if (e != m_clipEnabled) {
+            m_clipEnabled = e;
+            m_target.setClipEnabled(e);
+        }
+    }
+    void setColor(const ui::Color& c) override { setPaintPattern(c); }
+    void setColorMask(bool r, bool g, bool b, bool a) override
+    {
+        if (r != m_mask[0] || g != m_mask[1] || b != m_mask[2] || a != m_mask[3]) {
+            m_mask[0] = r;
+            m_mask[1] = g;
+            m_mask[2] = b;
+            m_mask[3] = a;
+            m_target.setColorMask(r, g, b, a);
+        }
+    }
+    void setColorModulateEnabled(bool e) override
+    {
+        if (e != m_colorModulateEnabled) {
+            m_colorModulateEnabled = e;
+            m_target.setColorModulateEnabled(e);
+        }
+    }
+    void setFont(const ui::Font& f) override
+    {
+        if (!(f == m_font)) {
+            m_font = f;
+            m_target.setFont(f);
+        }
+    }
+    void setLineSmoothingEnabled(bool e) override
+    {
+        if (e != m_lineSmoothingEnabled) {
+            m_lineSmoothingEnabled = e;
+            m_target.setLineSmoothingEnabled(e);
+        }
+    }
+    void setLineWidth(float w) override
+    {
+        if (!(w == m_lineWidth)) {
+            m_lineWidth = w;
+            m_target.setLineWidth(w);
+        }
+    }
+    void setOrigin(int x, int y) override
+    {
+        if (x != static_cast<int>(m_origin.x) || y != static_cast<int>(m_origin.y)) {
+            m_origin = ui::Point(x, y);
+            m_target.setOrigin(x, y);
+        }
+    }
+    void setPaintPattern(const ui::PaintPattern& p) override
+    {
+        m_color = p.getColor(0, 0);
+        m_target.setPaintPattern(p);
+    }
+    void setSize(int, int) override {}
+    void translate(int dx, int dy) override
+    {
+        if (dx || dy) {
+            m_origin = ui::Point(m_origin.x + dx, m_origin.y + dy);
+            m_target.translate(dx, dy);
+        }
+    }
+
+private:
+    ui::Graphics& m_target;
+    ui::BlendFactor m_source;
+    ui::BlendFactor m_destination;
+    bool m_mask[4] = {true, true, true, true};
+    ui::Rectangle m_clipBounds;
+    ui::Font m_font;
+    ui::Point m_origin;
+    float m_lineWidth;
+    bool m_clipEnabled;
+    bool m_colorModulateEnabled;
+    bool m_lineSmoothingEnabled;
+    ui::Color m_color;
+};
+
+// The state both keep, compared after every call (NaN line widths compare
+// as equal).
+bool same_state(const ui::Graphics& a, const ui::Graphics& b)
+{
+    const float wa = a.getLineWidth();
+    const float wb = b.getLineWidth();
+    const bool* ma = a.getColorMask();
+    const bool* mb = b.getColorMask();
+    const ui::Color ca = a.getColor();
+    const ui::Color cb = b.getColor();
+    return a.getClipBounds() == b.getClipBounds() && a.getFont() == b.getFont() && a.getOrigin().x == b.getOrigin().x
+        && a.getOrigin().y == b.getOrigin().y && (wa == wb || (std::isnan(wa) && std::isnan(wb)))
+        && 0 == memcmp(ma, mb, 4 * sizeof(bool)) && a.getSourceBlendFactor() == b.getSourceBlendFactor()
+        && a.getDestinationBlendFactor() == b.getDestinationBlendFactor() && a.isClipEnabled() == b.isClipEnabled()
+        && a.isColorModulateEnabled() == b.isColorModulateEnabled()
+        && a.isLineSmoothingEnabled() == b.isLineSmoothingEnabled() && ca.getRed() == cb.getRed()
+        && ca.getGreen() == cb.getGreen() && ca.getBlue() == cb.getBlue() && ca.getAlpha() == cb.getAlpha();
+}
+
 class FuzzImage : public ui::Image {
 public:
     FuzzImage(int width, int height) : m_width(width), m_height(height) {}
@@ -144,11 +354,12 @@ private:
 const char* const FAMILIES[] = {"SansSerif", "Serif", "Monospaced", "Arial", ""};
 const char* const TEXTS[] = {"", "a", "abc", "The quick brown fox", "\x7f\x01"};
 
-void record(ui::DeferredGraphics& g, Input& in, ui::Image* const* images)
+// One call chosen by the input, made on g.
+void call(ui::Graphics& g, Input& in, ui::Image* const* images)
 {
     int xs[70];
     int ys[70];
-    while (in.more()) {
+    {
         const int op = in.byte() % 32;
         switch (op) {
         case 0: g.clipRect(in.small(), in.small(), in.nonNegative(), in.nonNegative()); break;
@@ -220,6 +431,22 @@ void record(ui::DeferredGraphics& g, Input& in, ui::Image* const* images)
     }
 }
 
+// Makes every call on the recorder and on the reference alike.
+void record(ui::DeferredGraphics& recorder, Reference& reference, const uint8_t* data, size_t size,
+            ui::Image* const* images)
+{
+    Input forRecorder(data, size);
+    Input forReference(data, size);
+    while (forRecorder.more()) {
+        call(recorder, forRecorder, images);
+        call(reference, forReference, images);
+        if (!same_state(recorder, reference)) {
+            fprintf(stderr, "the recorder's tracked state differs from the reference's\n");
+            abort();
+        }
+    }
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -227,8 +454,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzImage* images[2] = {new FuzzImage(16, 8), new FuzzImage(3, 5)};
     {
         ui::DeferredGraphics recorder;
-        Input in(data, size);
-        record(recorder, in, reinterpret_cast<ui::Image* const*>(images));
+        Log made;
+        Reference reference(made);
+        record(recorder, reference, data, size, reinterpret_cast<ui::Image* const*>(images));
 
         Log first;
         recorder.run(first);
@@ -238,9 +466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         recorder.run(copy);
         Log third;
         copy.run(third);
-        if (first.text != second.text || first.text != third.text) {
-            fprintf(stderr, "replays differ:\n%s---\n%s---\n%s", first.text.c_str(), second.text.c_str(),
-                    third.text.c_str());
+        if (made.text != first.text || first.text != second.text || first.text != third.text) {
+            fprintf(stderr, "replays differ from the calls as made:\n%s---\n%s---\n%s---\n%s", made.text.c_str(),
+                    first.text.c_str(), second.text.c_str(), third.text.c_str());
             abort();
         }
         recorder.reset();
