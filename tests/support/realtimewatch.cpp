@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,11 +12,19 @@ namespace {
 thread_local bool t_watching = false;
 thread_local int t_allocations = 0;
 thread_local int t_locks = 0;
+thread_local size_t t_largest = 0;
 
 inline void note_allocation()
 {
     if (t_watching) {
         ++t_allocations;
+    }
+}
+
+inline void note_size(size_t n)
+{
+    if (t_watching && n > t_largest) {
+        t_largest = n;
     }
 }
 
@@ -34,6 +43,7 @@ RealTimeWatch::RealTimeWatch()
 {
     t_allocations = 0;
     t_locks = 0;
+    t_largest = 0;
     t_watching = true;
 }
 
@@ -55,6 +65,11 @@ int RealTimeWatch::allocations() const
 int RealTimeWatch::locks() const
 {
     return t_locks;
+}
+
+size_t RealTimeWatch::largestAllocation() const
+{
+    return t_largest;
 }
 
 }
@@ -112,16 +127,19 @@ void __libc_free(void*);
 void* malloc(size_t n)
 {
     note_allocation();
+    note_size(n);
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size)
 {
     note_allocation();
+    note_size(0 != size && n > SIZE_MAX / size ? SIZE_MAX : n * size);
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n)
 {
     note_allocation();
+    note_size(n);
     return __libc_realloc(p, n);
 }
 void free(void* p)
@@ -156,3 +174,21 @@ int pthread_mutex_trylock(pthread_mutex_t* mutex)
 }
 #endif
 
+#if !QORV_HOOK_LIBC
+// The sanitizer's allocator tells its hooks every block's size.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                          void (*)(const volatile void*));
+
+namespace {
+
+void on_malloc(const volatile void*, size_t n)
+{
+    note_size(n);
+}
+
+void on_free(const volatile void*) {}
+
+[[maybe_unused]] const int s_hooks = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free);
+
+}
+#endif

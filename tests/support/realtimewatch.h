@@ -13,6 +13,8 @@
 #define QORV_HOOK_LIBC 1
 #endif
 
+#include <cstddef>
+
 namespace testsupport {
 
 class RealTimeWatch {
@@ -24,6 +26,9 @@ public:
     void stop();
     int allocations() const;
     int locks() const;
+    // The largest single block asked for while watching, in bytes (C and
+    // C++ allocations alike, in every build type).
+    size_t largestAllocation() const;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "util/zipreader.h"
 
+#include "support/realtimewatch.h"
 #include "util/scratchdir.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,49 @@ TEST(ZipReaderTest, MemberThatEndsShortFails)
         // The other members stay readable.
         EXPECT_EQ("Hello", read_member(zip, "dir/Mixed Case.txt")) << c.what;
     }
+}
+
+// A member's declared size is judged against the archive before a block of
+// that size is asked for: a 4 GiB claim in a small archive never reaches the
+// allocator (the system would often grant it, and the read would only fail
+// afterwards).
+TEST(ZipReaderTest, ImplausibleSizeIsRefusedBeforeAnyAllocation)
+{
+    ScratchDir dir;
+    const std::string zipBytes = ScratchDir::read(write_zip(dir, members()));
+    const struct {
+        const char* what;
+        std::string name;
+        int64_t compressedDelta;
+        uint32_t uncompressed;
+    } cases[] = {
+        {"deflated member claims 4 GiB", "readme.txt", 0, 0xFFFFFFF0u},
+        {"stored member claims 4 GiB", "Image.bin", 0, 0xFFFFFF00u},
+        {"deflated member claims 2049 times its compressed size", "readme.txt", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::string patched = zipBytes;
+        uint32_t uncompressed = c.uncompressed;
+        if (0 == uncompressed) {
+            size_t local = 0;
+            size_t central = 0;
+            find_headers(zipBytes, c.name, local, central);
+            uncompressed = le32(zipBytes, central + 20) * 2049;
+        }
+        const std::string path = dir.write("patched.zip", with_sizes(zipBytes, c.name, c.compressedDelta, uncompressed));
+        util::ZipReader zip(path.c_str());
+        testsupport::RealTimeWatch watch;
+        const std::string read = read_member(zip, c.name.c_str());
+        watch.stop();
+        EXPECT_EQ("<failed>", read) << c.what;
+        EXPECT_LT(watch.largestAllocation(), uncompressed) << c.what;
+    }
+    // The watch sees a plausible member's block.
+    util::ZipReader zip(write_zip(dir, members()).c_str());
+    testsupport::RealTimeWatch watch;
+    EXPECT_EQ(members()[0].data, read_member(zip, "readme.txt"));
+    watch.stop();
+    EXPECT_GE(watch.largestAllocation(), members()[0].data.size());
 }
 
 TEST(ZipReaderTest, CorruptDataFailsTheChecksum)
