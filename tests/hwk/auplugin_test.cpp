@@ -699,6 +699,56 @@ TEST_F(AuPluginTest, ProcessBufferListsFillsMissingInputWithSilenceAndSkipsMissi
     EXPECT_EQ(paramErr, host.adapter()->ProcessBufferLists(flags, *input, *output, 10));
 }
 
+// The adapter checks the buffers itself, in bytes: a host that calls it
+// directly (the base's own check does not stand in front) with a buffer of
+// one float too few, or with the frame count where the byte count belongs,
+// is refused before anything is read or written.
+TEST_F(AuPluginTest, ProcessBufferListsRefusesBuffersShorterThanTheFramesInBytes)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    const UInt32 nFrames = 10;
+    const UInt32 enough = nFrames * sizeof(float);
+    const struct {
+        const char* what;
+        UInt32 inputBytes;
+        UInt32 outputBytes;
+        OSStatus result;
+    } cases[] = {
+        {"exactly enough", enough, enough, noErr},
+        {"more than enough", enough + 4, enough + 8, noErr},
+        {"input one float short", enough - sizeof(float), enough, paramErr},
+        {"output one byte short", enough, enough - 1, paramErr},
+        {"input sized in frames", nFrames, enough, paramErr},
+        {"output sized in frames", enough, nFrames, paramErr},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> in0(nFrames + 2, 0.5f), in1(nFrames + 2, -0.5f);
+        std::vector<float> out0(nFrames + 2, 9.0f), out1(nFrames + 2, 9.0f);
+        std::vector<unsigned char> inStorage(AudioBufferListSize(2)), outStorage(AudioBufferListSize(2));
+        AudioBufferList* input = reinterpret_cast<AudioBufferList*>(inStorage.data());
+        AudioBufferList* output = reinterpret_cast<AudioBufferList*>(outStorage.data());
+        input->mNumberBuffers = 2;
+        input->mBuffers[0] = {1, enough, in0.data()};
+        input->mBuffers[1] = {1, c.inputBytes, in1.data()};
+        output->mNumberBuffers = 2;
+        output->mBuffers[0] = {1, enough, out0.data()};
+        output->mBuffers[1] = {1, c.outputBytes, out1.data()};
+        host.plugin()->kernel(0)->m_reading = -7.0;
+        AudioUnitRenderActionFlags flags = 0;
+        EXPECT_EQ(c.result, host.adapter()->ProcessBufferLists(flags, *input, *output, nFrames)) << c.what;
+        if (noErr == c.result) {
+            EXPECT_EQ(std::vector<float>(nFrames, -0.5f), std::vector<float>(out1.begin(), out1.begin() + nFrames))
+                << c.what;
+        } else {
+            EXPECT_EQ(std::vector<float>(nFrames + 2, 9.0f), out0) << c.what << ": nothing written";
+            EXPECT_EQ(std::vector<float>(nFrames + 2, 9.0f), out1) << c.what << ": nothing written";
+            EXPECT_EQ(-7.0, host.plugin()->kernel(0)->m_reading.load()) << c.what << ": no kernel ran";
+        }
+    }
+}
+
 TEST_F(AuPluginTest, ViewsArePublishedThroughTheirProperties)
 {
     TestPlugin::s_hasViews = true;
