@@ -260,7 +260,8 @@ TEST(DesignDeathTest, Contracts)
     EXPECT_DEATH(p.transformBilinear(0.0), "sampleRate > 0.0");
     EXPECT_DEATH(Chebyshev(48000.0, 1000.0, 0.0, 3, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS),
                  "ripple > 0.0");
-    EXPECT_DEATH(Chebyshev(48000.0, 1000.0, 1.0, 3, dsp::CHEBYSHEV_FILTER_TYPE__count), "m_type");
+    EXPECT_DEATH(Chebyshev(48000.0, 1000.0, 1.0, 3, dsp::CHEBYSHEV_FILTER_TYPE__count),
+                 "CHEBYSHEV_FILTER_TYPE_HIGH_PASS == m_type");
 }
 
 // The band-limited RMS filter: a 7th-order 20 kHz low-pass and a 4th-order

@@ -199,7 +199,7 @@ TEST(MatrixDeathTest, Contracts)
     singular[0][1] = 2;
     singular[1][0] = 2;
     singular[1][1] = 4;
-    EXPECT_DEATH(singular.invert(), "pivot");
+    EXPECT_DEATH(singular.invert(), "T\\(0\\) != pivot");
 }
 
 namespace {

@@ -61,15 +61,15 @@ TEST(ColorSpace, LinearRgbInstances)
 
 TEST(ColorSpaceDeathTest, Contracts)
 {
-    EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_SRGB), "Assertion failed: \\(0\\)");
-    EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_GRAY), "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_SRGB), "Assertion failed: \\(0\\), function getInstance");
+    EXPECT_DEATH(ui::ColorSpace::getInstance(ui::COLOR_SPACE_TYPE_GRAY), "Assertion failed: \\(0\\), function getInstance");
     const auto owned = util::adopt(new ui::LinearRgbColorSpace());
     ui::LinearRgbColorSpace& space = *owned;
     EXPECT_DEATH(space.getName(3), "componentNo < getComponentCount\\(\\)");
     EXPECT_DEATH(space.getMaxValue(3), "componentNo < getComponentCount\\(\\)");
     float xyz[3] = {};
-    EXPECT_DEATH(space.convertToCiexyz(xyz, xyz), "Assertion failed: \\(0\\)");
-    EXPECT_DEATH(space.convertFromCiexyz(xyz, xyz), "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(space.convertToCiexyz(xyz, xyz), "Assertion failed: \\(0\\), function convertToCiexyz");
+    EXPECT_DEATH(space.convertFromCiexyz(xyz, xyz), "Assertion failed: \\(0\\), function convertFromCiexyz");
 }
 
 TEST(PackedRgbColorModel, DefaultModel)

@@ -809,7 +809,7 @@ TEST_F(ComponentDeathTest, ContractViolationsStopTheProcess)
                  "direction < FOCUS_TRAVERSAL_DIRECTION__count");
     EXPECT_DEATH(c->addMouseListener(0), "0 != listener");
     EventLog log;
-    EXPECT_DEATH(c->removeMouseListener(&log), "Assertion failed");
+    EXPECT_DEATH(c->removeMouseListener(&log), "Assertion failed: \\(0\\), function removeListener");
     EXPECT_DEATH(c->getMouseListener(0), "index < count\\(\\)");
     ui::MouseEvent wheelIdWithoutWheelClass(c.get(), ui::MOUSE_EVENT_TYPE_WHEEL, 0.0, 0, 0, 0, 1, false);
     EXPECT_DEATH(c->processEvent(wheelIdWithoutWheelClass), "MOUSE_EVENT_TYPE_MOVED == id");

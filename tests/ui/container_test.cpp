@@ -434,10 +434,11 @@ TEST_F(ContainerDeathTest, ContractViolationsStopTheProcess)
     EXPECT_DEATH(other->add(child.get(), nullptr), "0 == component->getParent");
     EXPECT_DEATH(parent->add(stranger.get(), 2, nullptr), "index <= static_cast<unsigned int>");
     EXPECT_DEATH(parent->remove(1u), "componentNo < static_cast<unsigned int>");
-    EXPECT_DEATH(parent->remove(static_cast<ui::Component*>(stranger.get())), "Assertion failed");
-    EXPECT_DEATH(parent->getComponentZOrder(*stranger), "Assertion failed");
+    EXPECT_DEATH(parent->remove(static_cast<ui::Component*>(stranger.get())),
+                 "\\(itor != m_components.end\\(\\)\\), function getComponentZOrder");
+    EXPECT_DEATH(parent->getComponentZOrder(*stranger), "\\(itor != m_components.end\\(\\)\\), function getComponentZOrder");
     EXPECT_DEATH(parent->setComponentZOrder(*child, 1), "index < getComponentCount");
-    EXPECT_DEATH(parent->getComponent(1), "Assertion failed");
+    EXPECT_DEATH(parent->getComponent(1), "\\(index < static_cast<unsigned int>\\(m_components.size\\(\\)\\)\\), function getComponent");
 }
 
 }

@@ -294,7 +294,7 @@ TEST_F(BitmapGlyphs, Contracts)
     FT_Glyph lcd = make(FT_PIXEL_MODE_LCD, 1, {0});
     glyphs.addGlyph(lcd);
     FT_Done_Glyph(lcd);
-    EXPECT_DEATH(glyphs.getGlyphRaster(0), "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(glyphs.getGlyphRaster(0), "Assertion failed: \\(0\\), function getGlyphRaster");
     EXPECT_DEATH(glyphs.getGlyphMetrics(1), "glyphNo < m_glyphs.size\\(\\)");
     EXPECT_DEATH(glyphs.getGlyphPixelBounds(1, Point(0, 0)), "glyphNo < m_glyphs.size\\(\\)");
     EXPECT_DEATH(glyphs.getGlyphRaster(1), "glyphNo < m_glyphs.size\\(\\)");

@@ -228,8 +228,9 @@ TEST(RasterDeathTest, Contracts)
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, -1, 2), model), "bounds.width >= 0");
     EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2, -1), model), "bounds.height >= 0");
     // Sizes that cannot be held stop the process instead of overflowing.
-    EXPECT_DEATH(ui::Raster(ui::Rectangle(0.0, 0.0, 1e12, 1.0), model), "INT_LIMIT");
-    EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2147483647, 2147483647), float_model().get()), "!overflow");
+    EXPECT_DEATH(ui::Raster(ui::Rectangle(0.0, 0.0, 1e12, 1.0), model),
+                 "m_bounds.width < INT_LIMIT && m_bounds.height < INT_LIMIT");
+    EXPECT_DEATH(ui::Raster(ui::Rectangle(0, 0, 2147483647, 2147483647), float_model().get()), "\\(!overflow\\)");
     ui::Raster raster(ui::Rectangle(0.0, 0.0, 2.5, 2.0), model);
     EXPECT_DEATH(raster.getPixel(3, 0), "0 <= x && x < m_bounds.width");
     EXPECT_DEATH(raster.getPixel(0, 2), "0 <= y && y < m_bounds.height");
@@ -301,7 +302,7 @@ TEST(BufferedImageProducer, SendsEveryTileToEveryConsumer)
     producer->removeConsumer(&a);
     EXPECT_FALSE(producer->isConsumer(&a));
     EXPECT_EQ(1u, producer->getConsumerCount());
-    EXPECT_DEATH(producer->removeConsumer(&a), "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(producer->removeConsumer(&a), "Assertion failed: \\(0\\), function removeConsumer");
     EXPECT_DEATH(producer->addConsumer(&b), "!isConsumer\\(consumer\\)");
     EXPECT_DEATH(producer->addConsumer(0), "0 != consumer");
     producer->removeConsumer(&b);

@@ -67,9 +67,9 @@ TEST(PathPartsDeathTest, ContractViolations)
     EXPECT_DEATH(util::get_path_part(0), "\\(0 != fileName\\), function get_path_part");
     EXPECT_DEATH(util::get_file_part(0), "\\(0 != fileName\\), function get_file_part");
     // A lone continuation byte, an overlong "/" and a surrogate are not UTF-8.
-    EXPECT_DEATH(util::get_path_part("/a\x80/b"), "function get_path_part");
-    EXPECT_DEATH(util::get_file_part("/a/\xC0\xAF"), "function get_file_part");
-    EXPECT_DEATH(util::get_file_part("/\xED\xA0\x80"), "function get_file_part");
+    EXPECT_DEATH(util::get_path_part("/a\x80/b"), "\\(is_utf8\\(fileName\\)\\), function get_path_part");
+    EXPECT_DEATH(util::get_file_part("/a/\xC0\xAF"), "\\(is_utf8\\(fileName\\)\\), function get_file_part");
+    EXPECT_DEATH(util::get_file_part("/\xED\xA0\x80"), "\\(is_utf8\\(fileName\\)\\), function get_file_part");
 }
 
 TEST(ModulePath, RegisteredBundleGivesItsFolder)

@@ -210,11 +210,12 @@ TEST(FileBaseTest, ContractViolations)
 {
     FileBase::Action action;
     int nBytes;
-    EXPECT_DEATH(FileBase base, "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(FileBase base, "Assertion failed: \\(0\\), function FileBase");
     EXPECT_DEATH(FileBase::parseField(nullptr, &action, &nBytes), "Assertion failed: \\(0 != format\\)");
     EXPECT_DEATH(FileBase::parseField("%1", nullptr, &nBytes), "Assertion failed: \\(0 != action\\)");
     EXPECT_DEATH(FileBase::parseField("%1", &action, nullptr), "Assertion failed: \\(0 != nBytes\\)");
-    EXPECT_DEATH(util::FileReader(tmpfile(), static_cast<util::Endianness>(2)), "Assertion failed");
+    EXPECT_DEATH(util::FileReader(tmpfile(), static_cast<util::Endianness>(2)),
+                 "Assertion failed: \\(Endianness_Big == endianness \\|\\| Endianness_Little == endianness\\)");
 
     util::FileReader reader(tmpfile(), Endianness_Big);
     EXPECT_DEATH(reader.readFields(nullptr), "Assertion failed: \\(0 != format\\)");

@@ -64,7 +64,7 @@ TEST_F(LogTest, UnusedStreamWritesALineBreak)
 
 TEST_F(LogTest, BadLevelIsAContractViolation)
 {
-    EXPECT_DEATH(util::Log log(static_cast<util::LogLevel>(8)), "Assertion failed: \\(0\\)");
+    EXPECT_DEATH(util::Log log(static_cast<util::LogLevel>(8)), "Assertion failed: \\(0\\), function level_name");
 }
 
 }

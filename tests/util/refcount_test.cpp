@@ -248,7 +248,7 @@ TEST(Vector, AppendIndexResize)
     v = self;
     EXPECT_EQ(1, v[0]);
     EXPECT_DEATH(v[5], "\\(0 <= index && index < m_size\\)");
-    EXPECT_DEATH(v.append(v[1]), "Assertion failed");
+    EXPECT_DEATH(v.append(v[1]), "Assertion failed: \\(&t \\+ 1 <= m_data \\|\\| m_data \\+ m_size <= &t\\), function append");
     v.resize(0);
     EXPECT_EQ(0u, v.m_size);
     EXPECT_EQ(nullptr, v.m_data);
