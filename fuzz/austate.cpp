@@ -9,8 +9,10 @@
 
 #include "au/AudioUnit.h"
 #include "au/CAStreamBasicDescription.h"
+#include "hwk/auconstants.h"
 #include "hwk/auplugin.h"
 #include "zntl-au/auplugin.h"
+#include "zntl/zintelconstants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -116,8 +118,8 @@ OSStatus pull(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32,
 
 AudioUnit open_instance()
 {
-    const ComponentDescription description = {kAudioUnitType_Effect, 0x515A4C56 /* 'QZLV' */,
-                                              0x514F7276 /* 'QOrv' */, 0, 0};
+    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
+                                              zntl::ZINTEL_MANUFACTURER, 0, 0};
     AudioUnit unit = nullptr;
     check(noErr == OpenComponentWithEntry(entry, &description, &unit));
     const CAStreamBasicDescription format(48000.0, CHANNELS);
@@ -136,7 +138,7 @@ AudioUnit open_instance()
 std::vector<float> parameters(AudioUnit unit)
 {
     std::vector<float> values;
-    for (AudioUnitParameterID id = 0; id < AuPlugin::getParameterCount(); ++id) {
+    for (AudioUnitParameterID id = 0; id < zntl::ZINTEL_PARAMETER__count; ++id) {
         AudioUnitParameterInfo info;
         UInt32 size = sizeof info;
         check(noErr == AudioUnitGetProperty(unit, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, &info,
@@ -186,7 +188,7 @@ void restore_state(AudioUnit unit, Input& in)
 {
     CFPropertyListRef saved = save(unit);
     const CFStringRef keys[] = {CFSTR("version"), CFSTR("type"), CFSTR("subtype"), CFSTR("manufacturer"),
-                                CFSTR("data"), CFSTR("com.quorvane.hwk.data")};
+                                CFSTR("data"), CFSTR(HWK_AU_STATE_KEY)};
     CFMutableDictionaryRef state = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
                                                              &kCFTypeDictionaryValueCallBacks);
     for (CFStringRef key : keys) {
@@ -232,7 +234,7 @@ AudioUnitPropertyID property_id(Input& in)
     if (pick & 0x80) {
         return standard[pick % (sizeof standard / sizeof standard[0])];
     }
-    return Adapter::kPropertyBase - 1 + pick % (AuPlugin::getPropertyCount() + 3);
+    return hwk::AU_PROPERTY_BASE - 1 + pick % (zntl::ZINTEL_PROPERTY__count + 3);
 }
 
 void set_property(AudioUnit unit, Input& in)
@@ -276,7 +278,7 @@ void get_property(AudioUnit unit, Input& in)
 
 void set_parameter(AudioUnit unit, Input& in)
 {
-    const AudioUnitParameterID id = in.byte() % (AuPlugin::getParameterCount() + 2);
+    const AudioUnitParameterID id = in.byte() % (zntl::ZINTEL_PARAMETER__count + 2);
     const AudioUnitScope scope = in.byte() % 4;
     const AudioUnitElement element = in.byte() % 2;
     const uint32_t bits = in.word();
@@ -322,7 +324,7 @@ void render(AudioUnit unit, Input& in, double& sampleTime)
 
 void parameter_info(AudioUnit unit, Input& in)
 {
-    const AudioUnitParameterID id = in.byte() % (AuPlugin::getParameterCount() + 2);
+    const AudioUnitParameterID id = in.byte() % (zntl::ZINTEL_PARAMETER__count + 2);
     const AudioUnitScope scope = in.byte() % 4;
     AudioUnitParameterInfo info;
     UInt32 size = sizeof info;
