@@ -8,6 +8,10 @@
 // Bad input (options, files, formats, channel counts) ends the program with
 // one error line on the standard error stream and a non-zero status: 2 for a
 // usage error, 1 for everything else.
+//
+// Sections: options; sources of frames; the plug-in library and instance;
+// readings and their text and JSON forms; set-up, report and render loop;
+// main.
 #include "au/AudioUnit.h"
 #include "au/CAStreamBasicDescription.h"
 #include "hwk/auconstants.h"
@@ -550,22 +554,21 @@ std::string versionText(SInt32 version)
     return text;
 }
 
-int run(const Options& options)
+std::unique_ptr<Source> openSource(const Options& options)
 {
-    std::unique_ptr<Source> source;
     if (options.file.empty()) {
-        source.reset(new SineSource(options.rate, options.channels, options.duration));
-    } else {
-        source.reset(new FileSource(options.file));
+        return std::unique_ptr<Source>(new SineSource(options.rate, options.channels, options.duration));
     }
-    const unsigned nChannels = source->channelCount();
-    const double rate = source->sampleRate();
+    return std::unique_ptr<Source>(new FileSource(options.file));
+}
 
-    Library library(options.plugin);
-    Instance instance(library.entry());
+// What a host does before playing: stream format on both buses, block size,
+// input connection and parameters, then initialisation.
+void setUp(Instance& instance, const Source& source, const Options& options, Staged& staged)
+{
     const AudioUnit unit = instance.unit();
-    const SInt32 version = GetComponentVersion(unit);
-
+    const unsigned nChannels = source.channelCount();
+    const double rate = source.sampleRate();
     const CAStreamBasicDescription format(rate, nChannels);
     for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
         const OSStatus status = AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, 0, &format,
@@ -579,7 +582,6 @@ int run(const Options& options)
     Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0,
                                          &maxFrames, sizeof maxFrames),
                     "set the block size");
-    Staged staged;
     staged.channels.assign(nChannels, std::vector<float>(options.block));
     const AURenderCallbackStruct callback = {pullInput, &staged};
     Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
@@ -591,23 +593,108 @@ int run(const Options& options)
     Instance::check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0,
                                           options.peakHold ? 1.0f : 0.0f, 0),
                     "set the peak hold");
+    const OSStatus status = instance.initialize();
+    if (status != noErr) {
+        fail(1, "%s: the plug-in cannot initialise for %u channels at %g Hz (status %d)", PROGRAM, nChannels, rate,
+             static_cast<int>(status));
+    }
+}
+
+// What the host prints: in text a header, the readings at every interval as
+// they come and at the end; in JSON one object, written at the end.
+class Report {
+public:
+    Report(const Options& options, const Source& source, SInt32 version)
+        : m_options(options)
+        , m_source(source)
+        , m_version(version)
     {
-        const OSStatus status = instance.initialize();
-        if (status != noErr) {
-            fail(1, "%s: the plug-in cannot initialise for %u channels at %g Hz (status %d)", PROGRAM, nChannels, rate,
-                 static_cast<int>(status));
-        }
     }
 
-    if (!options.json) {
-        printf("plug-in %s, version %s\n", options.plugin.c_str(), versionText(version).c_str());
-        printf("source  %s, %g Hz, %u channel%s, %.3f s\n", source->describe().c_str(), rate, nChannels,
-               nChannels == 1 ? "" : "s", static_cast<double>(source->frameCount()) / rate);
-        printf("block %u frames, upsample factor %u, peak hold %s\n", options.block, options.upsample,
-               options.peakHold ? "on" : "off");
+    void begin()
+    {
+        if (m_options.json) {
+            return;
+        }
+        const unsigned nChannels = m_source.channelCount();
+        const double rate = m_source.sampleRate();
+        printf("plug-in %s, version %s\n", m_options.plugin.c_str(), versionText(m_version).c_str());
+        printf("source  %s, %g Hz, %u channel%s, %.3f s\n", m_source.describe().c_str(), rate, nChannels,
+               nChannels == 1 ? "" : "s", static_cast<double>(m_source.frameCount()) / rate);
+        printf("block %u frames, upsample factor %u, peak hold %s\n", m_options.block, m_options.upsample,
+               m_options.peakHold ? "on" : "off");
         printf("%9s %3s %10s %10s %10s %10s\n", "time (s)", "ch", "peak dB", "hold dB", "clip dB", "loud dB");
     }
 
+    void interval(const Reading& reading)
+    {
+        if (m_options.json) {
+            m_readings.push_back(reading);
+        } else {
+            printTextReading(reading, nullptr);
+            fflush(stdout);
+        }
+    }
+
+    // Writes what is left and checks that the output got all of it.
+    void end(const Reading& final, uint64_t frames)
+    {
+        if (m_options.json) {
+            writeJson(final, frames);
+        } else {
+            printTextReading(final, "end");
+        }
+        if (fflush(stdout) != 0 || ferror(stdout)) {
+            fail(1, "%s: cannot write the output: %s", PROGRAM, strerror(errno));
+        }
+    }
+
+private:
+    void writeJson(const Reading& final, uint64_t frames) const
+    {
+        const std::string source = m_options.file.empty() ? std::string("\"built-in\"") : jsonString(m_options.file);
+        std::string out = "{\"plugin\": " + jsonString(m_options.plugin);
+        out += ", \"version\": " + jsonString(versionText(m_version));
+        out += ", \"source\": " + source;
+        out += ", \"sample_rate\": " + jsonNumber(m_source.sampleRate());
+        out += ", \"channels\": " + std::to_string(m_source.channelCount());
+        out += ", \"frames\": " + std::to_string(frames);
+        out += ", \"block\": " + std::to_string(m_options.block);
+        out += ", \"upsample\": " + std::to_string(m_options.upsample);
+        out += std::string(", \"peak_hold\": ") + (m_options.peakHold ? "true" : "false");
+        out += ", \"readings\": [";
+        for (size_t i = 0; i < m_readings.size(); ++i) {
+            out += (i ? ", " : "") + jsonReading(m_readings[i]);
+        }
+        out += "], \"final\": " + jsonReading(final) + "}\n";
+        fputs(out.c_str(), stdout);
+    }
+
+    const Options& m_options;
+    const Source& m_source;
+    const SInt32 m_version;
+    std::vector<Reading> m_readings;
+};
+
+// True when every staged frame is 0: a real host marks such a block silent.
+bool isDigitalSilence(const Staged& staged, unsigned nFrames)
+{
+    for (const std::vector<float>& channel : staged.channels) {
+        for (unsigned j = 0; j < nFrames; ++j) {
+            if (channel[j] != 0.0f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Renders the whole source in host blocks, handing the report a reading
+// every INTERVAL seconds of audio; returns the frames rendered.
+uint64_t renderAll(AudioUnit unit, Source& source, const Options& options, Staged& staged, Report& report)
+{
+    const unsigned nChannels = source.channelCount();
+    const double rate = source.sampleRate();
     std::vector<std::vector<float>> outputStorage(nChannels, std::vector<float>(options.block));
     std::vector<unsigned char> listStorage(AudioBufferListSize(nChannels));
     AudioBufferList* list = reinterpret_cast<AudioBufferList*>(listStorage.data());
@@ -616,7 +703,6 @@ int run(const Options& options)
         stagedPointers[c] = staged.channels[c].data();
     }
 
-    std::vector<Reading> readings;
     uint64_t position = 0;
     uint64_t nextReading = static_cast<uint64_t>(std::llround(INTERVAL * rate));
     if (nextReading < 1) {
@@ -624,21 +710,12 @@ int run(const Options& options)
     }
     const uint64_t interval = nextReading;
     for (;;) {
-        const unsigned n = source->read(stagedPointers.data(), options.block);
+        const unsigned n = source.read(stagedPointers.data(), options.block);
         if (0 == n) {
             break;
         }
         staged.nFrames = n;
-        // Like a real host, mark a block of digital silence as silent.
-        staged.silent = true;
-        for (unsigned c = 0; c < nChannels && staged.silent; ++c) {
-            for (unsigned j = 0; j < n; ++j) {
-                if (staged.channels[c][j] != 0.0f) {
-                    staged.silent = false;
-                    break;
-                }
-            }
-        }
+        staged.silent = isDigitalSilence(staged, n);
         list->mNumberBuffers = nChannels;
         for (unsigned c = 0; c < nChannels; ++c) {
             list->mBuffers[c].mNumberChannels = 1;
@@ -656,42 +733,29 @@ int run(const Options& options)
         }
         position += n;
         if (position >= nextReading) {
-            const Reading reading = readReadings(unit, nChannels, static_cast<double>(position) / rate);
-            if (options.json) {
-                readings.push_back(reading);
-            } else {
-                printTextReading(reading, nullptr);
-                fflush(stdout);
-            }
+            report.interval(readReadings(unit, nChannels, static_cast<double>(position) / rate));
             while (nextReading <= position) {
                 nextReading += interval;
             }
         }
     }
-    const Reading final = readReadings(unit, nChannels, static_cast<double>(position) / rate);
+    return position;
+}
 
-    if (options.json) {
-        std::string out = "{\"plugin\": " + jsonString(options.plugin);
-        out += ", \"version\": " + jsonString(versionText(version));
-        out += ", \"source\": " + (options.file.empty() ? std::string("\"built-in\"") : jsonString(options.file));
-        out += ", \"sample_rate\": " + jsonNumber(rate);
-        out += ", \"channels\": " + std::to_string(nChannels);
-        out += ", \"frames\": " + std::to_string(position);
-        out += ", \"block\": " + std::to_string(options.block);
-        out += ", \"upsample\": " + std::to_string(options.upsample);
-        out += std::string(", \"peak_hold\": ") + (options.peakHold ? "true" : "false");
-        out += ", \"readings\": [";
-        for (size_t i = 0; i < readings.size(); ++i) {
-            out += (i ? ", " : "") + jsonReading(readings[i]);
-        }
-        out += "], \"final\": " + jsonReading(final) + "}\n";
-        fputs(out.c_str(), stdout);
-    } else {
-        printTextReading(final, "end");
-    }
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        fail(1, "%s: cannot write the output: %s", PROGRAM, strerror(errno));
-    }
+int run(const Options& options)
+{
+    const std::unique_ptr<Source> source = openSource(options);
+    Library library(options.plugin);
+    Instance instance(library.entry());
+    const SInt32 version = GetComponentVersion(instance.unit());
+    Staged staged;
+    setUp(instance, *source, options, staged);
+
+    Report report(options, *source, version);
+    report.begin();
+    const uint64_t frames = renderAll(instance.unit(), *source, options, staged, report);
+    const double time = static_cast<double>(frames) / source->sampleRate();
+    report.end(readReadings(instance.unit(), source->channelCount(), time), frames);
     return 0;
 }
 
