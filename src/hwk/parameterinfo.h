@@ -10,7 +10,8 @@ enum ParameterType {
     PARAMETER_TYPE__count = 3
 };
 
-extern const ParameterType PARAMETER_TYPE[PARAMETER_TYPE__count];
+// Each value in order; PARAMETER_TYPE__count entries (the definition checks it).
+extern const ParameterType PARAMETER_TYPE[];
 
 // Description of one parameter. A boolean takes 0 and 1, a generic any value
 // from minValue to maxValue, an indexed one the whole numbers from 0 to

@@ -4,14 +4,16 @@
 #include "util/file.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace hwk {
 
-const Category CATEGORY[CATEGORY__count] = {
+const Category CATEGORY[] = {
     CATEGORY_ANALYSIS, CATEGORY_EFFECT, CATEGORY_GENERATOR, CATEGORY_MASTERING,
     CATEGORY_OFFLINE, CATEGORY_RESTORATION, CATEGORY_ROOM_FX, CATEGORY_SHELL,
     CATEGORY_SPACIALIZER, CATEGORY_SURROUND_FX, CATEGORY_SYNTH, CATEGORY_UNKNOWN,
 };
+static_assert(std::size(CATEGORY) == CATEGORY__count);
 
 Plugin::Plugin(double sampleRate, unsigned nMaxSegmentSamples)
     : m_kernels(0)

@@ -24,7 +24,8 @@ enum Category {
     CATEGORY__count = 12
 };
 
-extern const Category CATEGORY[CATEGORY__count];
+// Each value in order; CATEGORY__count entries (the definition checks it).
+extern const Category CATEGORY[];
 
 struct PropertyInfo {
     unsigned nBytes;

@@ -4,8 +4,9 @@
 // The toolkit's enumerations. Values follow the alphabetical order of the
 // enumerator names unless the order means something (bit flags, event ids,
 // mouse buttons, scroll pane corners); every enumeration has a value array
-// named after it in upper case whose length is its __count. Scripts see all
-// of them, so the numbers must not change.
+// named after it in upper case whose length is its __count (declared here
+// without it; the definition checks it). Scripts see all of them, so the
+// numbers must not change.
 
 namespace ui {
 
@@ -32,7 +33,7 @@ enum AdjustmentEventType {
     ADJUSTMENT_EVENT_TYPE_VALUE_CHANGED = 2,
     ADJUSTMENT_EVENT_TYPE__count = 1
 };
-extern const AdjustmentEventType ADJUSTMENT_EVENT_TYPE[ADJUSTMENT_EVENT_TYPE__count];
+extern const AdjustmentEventType ADJUSTMENT_EVENT_TYPE[];
 
 enum ComponentEventType {
     COMPONENT_EVENT_TYPE_HIDDEN = 4,
@@ -41,14 +42,14 @@ enum ComponentEventType {
     COMPONENT_EVENT_TYPE_SHOWN = 7,
     COMPONENT_EVENT_TYPE__count = 4
 };
-extern const ComponentEventType COMPONENT_EVENT_TYPE[COMPONENT_EVENT_TYPE__count];
+extern const ComponentEventType COMPONENT_EVENT_TYPE[];
 
 enum FocusEventType {
     FOCUS_EVENT_TYPE_GAINED = 8,
     FOCUS_EVENT_TYPE_LOST = 9,
     FOCUS_EVENT_TYPE__count = 2
 };
-extern const FocusEventType FOCUS_EVENT_TYPE[FOCUS_EVENT_TYPE__count];
+extern const FocusEventType FOCUS_EVENT_TYPE[];
 
 enum KeyEventType {
     KEY_EVENT_TYPE_PRESSED = 10,
@@ -56,7 +57,7 @@ enum KeyEventType {
     KEY_EVENT_TYPE_TYPED = 12,
     KEY_EVENT_TYPE__count = 3
 };
-extern const KeyEventType KEY_EVENT_TYPE[KEY_EVENT_TYPE__count];
+extern const KeyEventType KEY_EVENT_TYPE[];
 
 enum MouseEventType {
     MOUSE_EVENT_TYPE_CLICKED = 13,
@@ -69,7 +70,7 @@ enum MouseEventType {
     MOUSE_EVENT_TYPE_WHEEL = 20,
     MOUSE_EVENT_TYPE__count = 8
 };
-extern const MouseEventType MOUSE_EVENT_TYPE[MOUSE_EVENT_TYPE__count];
+extern const MouseEventType MOUSE_EVENT_TYPE[];
 
 enum Alignment {
     ALIGN_BOTTOM = 0,
@@ -79,7 +80,7 @@ enum Alignment {
     ALIGN_TOP = 4,
     ALIGN__count = 5
 };
-extern const Alignment ALIGNMENT[ALIGN__count];
+extern const Alignment ALIGNMENT[];
 
 enum HorizontalAlignment {
     ALIGN_HORIZONTAL_CENTER = 0,
@@ -87,7 +88,7 @@ enum HorizontalAlignment {
     ALIGN_HORIZONTAL_RIGHT = 2,
     ALIGN_HORIZONTAL__count = 3
 };
-extern const HorizontalAlignment HORIZONTAL_ALIGNMENT[ALIGN_HORIZONTAL__count];
+extern const HorizontalAlignment HORIZONTAL_ALIGNMENT[];
 
 enum VerticalAlignment {
     ALIGN_VERTICAL_BOTTOM = 0,
@@ -95,21 +96,21 @@ enum VerticalAlignment {
     ALIGN_VERTICAL_TOP = 2,
     ALIGN_VERTICAL__count = 3
 };
-extern const VerticalAlignment VERTICAL_ALIGNMENT[ALIGN_VERTICAL__count];
+extern const VerticalAlignment VERTICAL_ALIGNMENT[];
 
 enum Axis {
     AXIS_X = 0,
     AXIS_Y = 1,
     AXIS__count = 2
 };
-extern const Axis AXIS[AXIS__count];
+extern const Axis AXIS[];
 
 enum Orientation {
     ORIENT_HORIZONTAL = 0,
     ORIENT_VERTICAL = 1,
     ORIENT__count = 2
 };
-extern const Orientation ORIENTATION[ORIENT__count];
+extern const Orientation ORIENTATION[];
 
 enum BorderLayoutLocation {
     BORDER_LAYOUT_LOCATION_CENTER = 0,
@@ -119,7 +120,7 @@ enum BorderLayoutLocation {
     BORDER_LAYOUT_LOCATION_WEST = 4,
     BORDER_LAYOUT_LOCATION__count = 5
 };
-extern const BorderLayoutLocation BORDER_LAYOUT_LOCATION[BORDER_LAYOUT_LOCATION__count];
+extern const BorderLayoutLocation BORDER_LAYOUT_LOCATION[];
 
 enum UiType {
     UI_TYPE_BUTTON = 0,
@@ -139,14 +140,14 @@ enum UiType {
     UI_TYPE_VIEWPORT = 14,
     UI_TYPE__count = 15
 };
-extern const UiType UI_TYPE[UI_TYPE__count];
+extern const UiType UI_TYPE[];
 
 enum FocusTraversalDirection {
     FOCUS_TRAVERSAL_DIRECTION_BACKWARD = 0,
     FOCUS_TRAVERSAL_DIRECTION_FORWARD = 1,
     FOCUS_TRAVERSAL_DIRECTION__count = 2
 };
-extern const FocusTraversalDirection FOCUS_TRAVERSAL_DIRECTION[FOCUS_TRAVERSAL_DIRECTION__count];
+extern const FocusTraversalDirection FOCUS_TRAVERSAL_DIRECTION[];
 
 // Bit flags, combined in an unsigned int; __count is the number of flags.
 enum EventModifier {
@@ -159,7 +160,7 @@ enum EventModifier {
     EVENT_MODIFIER_SHIFT = 64,
     EVENT_MODIFIER__count = 7
 };
-extern const EventModifier EVENT_MODIFIER[EVENT_MODIFIER__count];
+extern const EventModifier EVENT_MODIFIER[];
 
 enum MouseButton {
     MOUSE_BUTTON_NONE = 0,
@@ -168,14 +169,14 @@ enum MouseButton {
     MOUSE_BUTTON3 = 3,
     MOUSE_BUTTON__count = 4
 };
-extern const MouseButton MOUSE_BUTTON[MOUSE_BUTTON__count];
+extern const MouseButton MOUSE_BUTTON[];
 
 enum ScrollType {
     SCROLL_TYPE_BLOCK = 0,
     SCROLL_TYPE_WHEEL = 1,
     SCROLL_TYPE__count = 2
 };
-extern const ScrollType SCROLL_TYPE[SCROLL_TYPE__count];
+extern const ScrollType SCROLL_TYPE[];
 
 enum AdjustmentType {
     ADJUSTMENT_TYPE_BLOCK_DECREMENT = 0,
@@ -185,7 +186,7 @@ enum AdjustmentType {
     ADJUSTMENT_TYPE_UNIT_INCREMENT = 4,
     ADJUSTMENT_TYPE__count = 5
 };
-extern const AdjustmentType ADJUSTMENT_TYPE[ADJUSTMENT_TYPE__count];
+extern const AdjustmentType ADJUSTMENT_TYPE[];
 
 enum NativePeerType {
     NATIVE_PEER_TYPE_HIVIEW = 0,
@@ -193,7 +194,7 @@ enum NativePeerType {
     NATIVE_PEER_TYPE_NSVIEW = 2,
     NATIVE_PEER_TYPE__count = 3
 };
-extern const NativePeerType NATIVE_PEER_TYPE[NATIVE_PEER_TYPE__count];
+extern const NativePeerType NATIVE_PEER_TYPE[];
 
 // Bit flags, combined in an int; __count is the number of flags.
 enum FontStyle {
@@ -203,7 +204,7 @@ enum FontStyle {
     FONT_STYLE_UNDERLINE = 4,
     FONT_STYLE__count = 4
 };
-extern const FontStyle FONT_STYLE[FONT_STYLE__count];
+extern const FontStyle FONT_STYLE[];
 
 enum BlendFactor {
     BLEND_FACTOR_ONE = 0,
@@ -212,14 +213,14 @@ enum BlendFactor {
     BLEND_FACTOR_ZERO = 3,
     BLEND_FACTOR__count = 4
 };
-extern const BlendFactor BLEND_FACTOR[BLEND_FACTOR__count];
+extern const BlendFactor BLEND_FACTOR[];
 
 enum FileDialogMode {
     FILE_DIALOG_OPEN = 0,
     FILE_DIALOG_SAVE = 1,
     FILE_DIALOG__count = 2
 };
-extern const FileDialogMode FILE_DIALOG_MODE[FILE_DIALOG__count];
+extern const FileDialogMode FILE_DIALOG_MODE[];
 
 enum ColorModelStorage {
     COLOR_MODEL_STORAGE_BYTE = 0,
@@ -231,9 +232,9 @@ enum ColorModelStorage {
     COLOR_MODEL_STORAGE_UNSIGNED_SHORT = 6,
     COLOR_MODEL_STORAGE__count = 7
 };
-extern const ColorModelStorage COLOR_MODEL_STORAGE[COLOR_MODEL_STORAGE__count];
+extern const ColorModelStorage COLOR_MODEL_STORAGE[];
 // Size of each storage unit in bytes.
-extern const int COLOR_MODEL_STORAGE_SIZE[COLOR_MODEL_STORAGE__count];
+extern const int COLOR_MODEL_STORAGE_SIZE[];
 
 enum ColorSpaceType {
     COLOR_SPACE_TYPE_CIEXYZ = 0,
@@ -243,7 +244,7 @@ enum ColorSpaceType {
     COLOR_SPACE_TYPE_SRGB = 4,
     COLOR_SPACE_TYPE__count = 5
 };
-extern const ColorSpaceType COLOR_SPACE_TYPE[COLOR_SPACE_TYPE__count];
+extern const ColorSpaceType COLOR_SPACE_TYPE[];
 
 enum ColorSpaceGroup {
     COLOR_SPACE_GROUP_CMY = 0,
@@ -273,21 +274,21 @@ enum ColorSpaceGroup {
     COLOR_SPACE_GROUP_YXY = 24,
     COLOR_SPACE_GROUP__count = 25
 };
-extern const ColorSpaceGroup COLOR_SPACE_GROUP[COLOR_SPACE_GROUP__count];
+extern const ColorSpaceGroup COLOR_SPACE_GROUP[];
 
 enum ImageUpdateType {
     IMAGE_UPDATE_TYPE_DIMENSIONS = 0,
     IMAGE_UPDATE_TYPE_PIXELS = 1,
     IMAGE_UPDATE_TYPE__count = 2
 };
-extern const ImageUpdateType IMAGE_UPDATE_TYPE[IMAGE_UPDATE_TYPE__count];
+extern const ImageUpdateType IMAGE_UPDATE_TYPE[];
 
 enum BufferedImageType {
     BUFFERED_IMAGE_TYPE_INT_RGB = 0,
     BUFFERED_IMAGE_TYPE_INT_RGBA = 1,
     BUFFERED_IMAGE_TYPE__count = 2
 };
-extern const BufferedImageType BUFFERED_IMAGE_TYPE[BUFFERED_IMAGE_TYPE__count];
+extern const BufferedImageType BUFFERED_IMAGE_TYPE[];
 
 enum ImageHint {
     IMAGE_HINT_RANDOM = 0,
@@ -296,7 +297,7 @@ enum ImageHint {
     IMAGE_HINT_TOPDOWNLEFTRIGHT = 3,
     IMAGE_HINT__count = 4
 };
-extern const ImageHint IMAGE_HINT[IMAGE_HINT__count];
+extern const ImageHint IMAGE_HINT[];
 
 enum ImageStatus {
     IMAGE_STATUS_ABORTED = 0,
@@ -304,14 +305,14 @@ enum ImageStatus {
     IMAGE_STATUS_ERROR = 2,
     IMAGE_STATUS__count = 3
 };
-extern const ImageStatus IMAGE_STATUS[IMAGE_STATUS__count];
+extern const ImageStatus IMAGE_STATUS[];
 
 enum ScrollDirection {
     SCROLL_DIRECTION_DOWN = 0,
     SCROLL_DIRECTION_UP = 1,
     SCROLL_DIRECTION__count = 2
 };
-extern const ScrollDirection SCROLL_DIRECTION[SCROLL_DIRECTION__count];
+extern const ScrollDirection SCROLL_DIRECTION[];
 
 enum ScrollBarPolicy {
     SCROLL_BAR_POLICY_ALWAYS = 0,
@@ -319,7 +320,7 @@ enum ScrollBarPolicy {
     SCROLL_BAR_POLICY_NEVER = 2,
     SCROLL_BAR_POLICY__count = 3
 };
-extern const ScrollBarPolicy SCROLL_BAR_POLICY[SCROLL_BAR_POLICY__count];
+extern const ScrollBarPolicy SCROLL_BAR_POLICY[];
 
 // Clockwise from the top left.
 enum ScrollPaneCorner {
@@ -329,14 +330,14 @@ enum ScrollPaneCorner {
     SCROLL_PANE_CORNER_BOTTOM_LEFT = 3,
     SCROLL_PANE_CORNER__count = 4
 };
-extern const ScrollPaneCorner SCROLL_PANE_CORNER[SCROLL_PANE_CORNER__count];
+extern const ScrollPaneCorner SCROLL_PANE_CORNER[];
 
 enum TabLayout {
     TAB_LAYOUT_SCROLL = 0,
     TAB_LAYOUT_WRAP = 1,
     TAB_LAYOUT__count = 2
 };
-extern const TabLayout TAB_LAYOUT[TAB_LAYOUT__count];
+extern const TabLayout TAB_LAYOUT[];
 
 enum TabPlacement {
     TAB_PLACEMENT_BOTTOM = 0,
@@ -345,7 +346,7 @@ enum TabPlacement {
     TAB_PLACEMENT_TOP = 3,
     TAB_PLACEMENT__count = 4
 };
-extern const TabPlacement TAB_PLACEMENT[TAB_PLACEMENT__count];
+extern const TabPlacement TAB_PLACEMENT[];
 
 }
 

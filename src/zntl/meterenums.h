@@ -22,9 +22,10 @@ enum UpsampleRate {
     UPSAMPLE_RATE__count = 4
 };
 
-extern const KScale KSCALE[KSCALE__count];
-extern const AverageType AVERAGE_TYPE[AVERAGE_TYPE__count];
-extern const UpsampleRate UPSAMPLE_RATE[UPSAMPLE_RATE__count];
+// Each value in order; __count entries (the definitions check it).
+extern const KScale KSCALE[];
+extern const AverageType AVERAGE_TYPE[];
+extern const UpsampleRate UPSAMPLE_RATE[];
 
 }
 

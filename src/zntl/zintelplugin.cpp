@@ -4,18 +4,25 @@
 #include "zntl/zintelkernel.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace zntl {
 
-const KScale KSCALE[KSCALE__count] = {KSCALE_FULL, KSCALE_12, KSCALE_14, KSCALE_20};
-const AverageType AVERAGE_TYPE[AVERAGE_TYPE__count] = {AVERAGE_TYPE_ITU_FAST, AVERAGE_TYPE_ITU_SLOW,
-                                                       AVERAGE_TYPE_RMS};
-const UpsampleRate UPSAMPLE_RATE[UPSAMPLE_RATE__count] = {UPSAMPLE_RATE_1, UPSAMPLE_RATE_2, UPSAMPLE_RATE_3,
-                                                          UPSAMPLE_RATE_4};
+// Value arrays and label tables hold one entry per value: a forgotten one
+// fails the build.
+const KScale KSCALE[] = {KSCALE_FULL, KSCALE_12, KSCALE_14, KSCALE_20};
+static_assert(std::size(KSCALE) == KSCALE__count);
+const AverageType AVERAGE_TYPE[] = {AVERAGE_TYPE_ITU_FAST, AVERAGE_TYPE_ITU_SLOW, AVERAGE_TYPE_RMS};
+static_assert(std::size(AVERAGE_TYPE) == AVERAGE_TYPE__count);
+const UpsampleRate UPSAMPLE_RATE[] = {UPSAMPLE_RATE_1, UPSAMPLE_RATE_2, UPSAMPLE_RATE_3, UPSAMPLE_RATE_4};
+static_assert(std::size(UPSAMPLE_RATE) == UPSAMPLE_RATE__count);
 
-const char* const ZintelPlugin::m_scaleLabels[KSCALE__count] = {"Full Scale", "K-12", "K-14", "K-20"};
-const char* const ZintelPlugin::m_averageLabels[AVERAGE_TYPE__count] = {"ITU (Fast)", "ITU (Slow)", "RMS"};
-const char* const ZintelPlugin::m_upsampleLabels[UPSAMPLE_RATE__count] = {"1", "2", "3", "4"};
+const char* const ZintelPlugin::m_scaleLabels[] = {"Full Scale", "K-12", "K-14", "K-20"};
+static_assert(std::size(ZintelPlugin::m_scaleLabels) == KSCALE__count);
+const char* const ZintelPlugin::m_averageLabels[] = {"ITU (Fast)", "ITU (Slow)", "RMS"};
+static_assert(std::size(ZintelPlugin::m_averageLabels) == AVERAGE_TYPE__count);
+const char* const ZintelPlugin::m_upsampleLabels[] = {"1", "2", "3", "4"};
+static_assert(std::size(ZintelPlugin::m_upsampleLabels) == UPSAMPLE_RATE__count);
 
 namespace {
 
@@ -29,17 +36,19 @@ struct ParameterRow {
     double maxValue;
 };
 
-const ParameterRow PARAMETERS[ZINTEL_PARAMETER__count] = {
+const ParameterRow PARAMETERS[] = {
     {"Minimize", hwk::PARAMETER_TYPE_BOOLEAN, 0.0, 0.0, 1.0},
     {"Peak Hold", hwk::PARAMETER_TYPE_BOOLEAN, 0.0, 0.0, 1.0},
     {"Upsample Rate", hwk::PARAMETER_TYPE_INDEXED, 0.0, 0.0, 3.0},
 };
+static_assert(std::size(PARAMETERS) == ZINTEL_PARAMETER__count);
 
-const unsigned int PROPERTY_BYTES[ZINTEL_PROPERTY__count] = {
+const unsigned int PROPERTY_BYTES[] = {
     0, // index 0 carries nothing
     sizeof(unsigned int), sizeof(double), sizeof(double), sizeof(double), sizeof(double), sizeof(double),
     sizeof(unsigned int), sizeof(double), sizeof(double), sizeof(double),
 };
+static_assert(std::size(PROPERTY_BYTES) == ZINTEL_PROPERTY__count);
 
 typedef ZintelKernel<double> Kernel;
 

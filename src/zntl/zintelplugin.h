@@ -34,9 +34,10 @@ public:
     bool setProperty(unsigned int propertyNo, const void* data, unsigned int nBytes) override;
     void updateParameters(const hwk::ParameterList& parameters) override;
 
-    static const char* const m_scaleLabels[KSCALE__count];
-    static const char* const m_averageLabels[AVERAGE_TYPE__count];
-    static const char* const m_upsampleLabels[UPSAMPLE_RATE__count];
+    // One label per value of KScale, AverageType and UpsampleRate.
+    static const char* const m_scaleLabels[];
+    static const char* const m_averageLabels[];
+    static const char* const m_upsampleLabels[];
 
 protected:
     hwk::Kernel<double>* createKernel(double sampleRate) const override;

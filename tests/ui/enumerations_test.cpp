@@ -9,10 +9,12 @@ namespace {
 
 using namespace ui;
 
-template <typename T, std::size_t N>
-std::vector<int> values(const T (&array)[N])
+// A value array read with its count (the arrays are declared without their
+// length; their definitions check it).
+template <typename T>
+std::vector<int> values(const T* array, int count)
 {
-    return std::vector<int>(array, array + N);
+    return std::vector<int>(array, array + count);
 }
 
 std::vector<int> range(int first, int count)
@@ -42,11 +44,11 @@ TEST(Enumerations, EventIdsFormConsecutiveRangesInClassOrder)
     EXPECT_EQ(1u, ACTION_EVENT);
     EXPECT_EQ(3u, CHANGE_EVENT);
 
-    EXPECT_EQ(range(2, 1), values(ADJUSTMENT_EVENT_TYPE));
-    EXPECT_EQ(range(4, 4), values(COMPONENT_EVENT_TYPE));
-    EXPECT_EQ(range(8, 2), values(FOCUS_EVENT_TYPE));
-    EXPECT_EQ(range(10, 3), values(KEY_EVENT_TYPE));
-    EXPECT_EQ(range(13, 8), values(MOUSE_EVENT_TYPE));
+    EXPECT_EQ(range(2, 1), values(ADJUSTMENT_EVENT_TYPE, ADJUSTMENT_EVENT_TYPE__count));
+    EXPECT_EQ(range(4, 4), values(COMPONENT_EVENT_TYPE, COMPONENT_EVENT_TYPE__count));
+    EXPECT_EQ(range(8, 2), values(FOCUS_EVENT_TYPE, FOCUS_EVENT_TYPE__count));
+    EXPECT_EQ(range(10, 3), values(KEY_EVENT_TYPE, KEY_EVENT_TYPE__count));
+    EXPECT_EQ(range(13, 8), values(MOUSE_EVENT_TYPE, MOUSE_EVENT_TYPE__count));
     EXPECT_EQ(18, MOUSE_EVENT_TYPE_PRESSED);
     EXPECT_EQ(20, MOUSE_EVENT_TYPE_WHEEL);
     EXPECT_EQ(12, KEY_EVENT_TYPE_TYPED);
@@ -56,8 +58,8 @@ TEST(Enumerations, EventIdsFormConsecutiveRangesInClassOrder)
 
 TEST(Enumerations, BitFlags)
 {
-    EXPECT_EQ((std::vector<int>{1, 2, 4, 8, 16, 32, 64}), values(EVENT_MODIFIER));
-    EXPECT_EQ((std::vector<int>{0, 1, 2, 4}), values(FONT_STYLE));
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 8, 16, 32, 64}), values(EVENT_MODIFIER, EVENT_MODIFIER__count));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 4}), values(FONT_STYLE, FONT_STYLE__count));
     EXPECT_EQ(7, EVENT_MODIFIER__count);
     EXPECT_EQ(4, FONT_STYLE__count);
 }
@@ -66,21 +68,40 @@ TEST(Enumerations, OrderedEnumerationsRunFromZero)
 {
     // Value arrays hold 0 to count - 1 in enumerator order wherever the
     // values are not ids or bits.
-    const std::vector<int> arrays[] = {
-        values(ALIGNMENT),           values(HORIZONTAL_ALIGNMENT), values(VERTICAL_ALIGNMENT),
-        values(AXIS),                values(ORIENTATION),          values(BORDER_LAYOUT_LOCATION),
-        values(UI_TYPE),             values(FOCUS_TRAVERSAL_DIRECTION), values(MOUSE_BUTTON),
-        values(SCROLL_TYPE),         values(ADJUSTMENT_TYPE),      values(NATIVE_PEER_TYPE),
-        values(BLEND_FACTOR),        values(FILE_DIALOG_MODE),     values(COLOR_MODEL_STORAGE),
-        values(COLOR_SPACE_TYPE),    values(COLOR_SPACE_GROUP),    values(IMAGE_UPDATE_TYPE),
-        values(BUFFERED_IMAGE_TYPE), values(IMAGE_HINT),           values(IMAGE_STATUS),
-        values(SCROLL_DIRECTION),    values(SCROLL_BAR_POLICY),    values(SCROLL_PANE_CORNER),
-        values(TAB_LAYOUT),          values(TAB_PLACEMENT),
+    const struct {
+        const char* name;
+        std::vector<int> values;
+        int count;
+    } arrays[] = {
+        {"ALIGNMENT", values(ALIGNMENT, ALIGN__count), 5},
+        {"HORIZONTAL_ALIGNMENT", values(HORIZONTAL_ALIGNMENT, ALIGN_HORIZONTAL__count), 3},
+        {"VERTICAL_ALIGNMENT", values(VERTICAL_ALIGNMENT, ALIGN_VERTICAL__count), 3},
+        {"AXIS", values(AXIS, AXIS__count), 2},
+        {"ORIENTATION", values(ORIENTATION, ORIENT__count), 2},
+        {"BORDER_LAYOUT_LOCATION", values(BORDER_LAYOUT_LOCATION, BORDER_LAYOUT_LOCATION__count), 5},
+        {"UI_TYPE", values(UI_TYPE, UI_TYPE__count), 15},
+        {"FOCUS_TRAVERSAL_DIRECTION", values(FOCUS_TRAVERSAL_DIRECTION, FOCUS_TRAVERSAL_DIRECTION__count), 2},
+        {"MOUSE_BUTTON", values(MOUSE_BUTTON, MOUSE_BUTTON__count), 4},
+        {"SCROLL_TYPE", values(SCROLL_TYPE, SCROLL_TYPE__count), 2},
+        {"ADJUSTMENT_TYPE", values(ADJUSTMENT_TYPE, ADJUSTMENT_TYPE__count), 5},
+        {"NATIVE_PEER_TYPE", values(NATIVE_PEER_TYPE, NATIVE_PEER_TYPE__count), 3},
+        {"BLEND_FACTOR", values(BLEND_FACTOR, BLEND_FACTOR__count), 4},
+        {"FILE_DIALOG_MODE", values(FILE_DIALOG_MODE, FILE_DIALOG__count), 2},
+        {"COLOR_MODEL_STORAGE", values(COLOR_MODEL_STORAGE, COLOR_MODEL_STORAGE__count), 7},
+        {"COLOR_SPACE_TYPE", values(COLOR_SPACE_TYPE, COLOR_SPACE_TYPE__count), 5},
+        {"COLOR_SPACE_GROUP", values(COLOR_SPACE_GROUP, COLOR_SPACE_GROUP__count), 25},
+        {"IMAGE_UPDATE_TYPE", values(IMAGE_UPDATE_TYPE, IMAGE_UPDATE_TYPE__count), 2},
+        {"BUFFERED_IMAGE_TYPE", values(BUFFERED_IMAGE_TYPE, BUFFERED_IMAGE_TYPE__count), 2},
+        {"IMAGE_HINT", values(IMAGE_HINT, IMAGE_HINT__count), 4},
+        {"IMAGE_STATUS", values(IMAGE_STATUS, IMAGE_STATUS__count), 3},
+        {"SCROLL_DIRECTION", values(SCROLL_DIRECTION, SCROLL_DIRECTION__count), 2},
+        {"SCROLL_BAR_POLICY", values(SCROLL_BAR_POLICY, SCROLL_BAR_POLICY__count), 3},
+        {"SCROLL_PANE_CORNER", values(SCROLL_PANE_CORNER, SCROLL_PANE_CORNER__count), 4},
+        {"TAB_LAYOUT", values(TAB_LAYOUT, TAB_LAYOUT__count), 2},
+        {"TAB_PLACEMENT", values(TAB_PLACEMENT, TAB_PLACEMENT__count), 4},
     };
-    const int counts[] = {5, 3, 3, 2, 2, 5, 15, 2, 4, 2, 5, 3, 4, 2, 7, 5, 25, 2, 2, 4, 3, 2, 3, 4, 2, 4};
-    ASSERT_EQ(sizeof(counts) / sizeof(counts[0]), sizeof(arrays) / sizeof(arrays[0]));
-    for (std::size_t i = 0; i < sizeof(counts) / sizeof(counts[0]); ++i) {
-        EXPECT_EQ(range(0, counts[i]), arrays[i]) << i;
+    for (const auto& array : arrays) {
+        EXPECT_EQ(range(0, array.count), array.values) << array.name;
     }
 }
 
@@ -97,7 +118,7 @@ TEST(Enumerations, ValuesThatOtherPartsNameExplicitly)
     EXPECT_EQ(2, SCROLL_PANE_CORNER_BOTTOM_RIGHT);
     EXPECT_EQ(3, SCROLL_PANE_CORNER_BOTTOM_LEFT);
     EXPECT_EQ(5, COLOR_MODEL_STORAGE_UNSIGNED_INT);
-    EXPECT_EQ((std::vector<int>{1, 4, 4, 2, 1, 4, 2}), values(COLOR_MODEL_STORAGE_SIZE));
+    EXPECT_EQ((std::vector<int>{1, 4, 4, 2, 1, 4, 2}), values(COLOR_MODEL_STORAGE_SIZE, COLOR_MODEL_STORAGE__count));
 }
 
 }
