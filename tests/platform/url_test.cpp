@@ -128,12 +128,12 @@ size_t discard(char*, size_t size, size_t count, void*)
 }
 
 // A TLS server with a self-signed certificate: reachable (libcurl without
-// verification gets its page) but refused by fetch_url, which verifies.
+// verification gets its page) but refused by fetch_url, which verifies. The
+// openssl program makes the certificate and serves it; scripts/packages
+// installs it.
 TEST(UrlFetchThreads, SelfSignedCertificateIsRefused)
 {
-    if (0 != system("command -v openssl >/dev/null 2>&1")) {
-        GTEST_SKIP() << "no openssl program";
-    }
+    ASSERT_EQ(0, system("command -v openssl >/dev/null 2>&1")) << "no openssl program (package openssl)";
     char pattern[] = "/tmp/qorv_tls_test_XXXXXX";
     const std::string folder = mkdtemp(pattern);
     const std::string key = folder + "/key.pem";

@@ -25,6 +25,7 @@ namespace {
 
 using namespace ui;
 
+// The faces the toolkit embeds, installed by ttf-bitstream-vera (scripts/packages).
 const char* const VERA = "/usr/share/fonts/truetype/ttf-bitstream-vera/";
 
 // The toolkit's singletons for the length of one test.

@@ -273,6 +273,7 @@ TEST(TempFileName, UnwritableFolderGivesNull)
 
 namespace {
 
+// DejaVu Sans comes from fonts-dejavu-core, which scripts/packages installs.
 TEST(FontPath, FamilyFileOrNull)
 {
     const std::string path = str(util::get_font_path("DejaVu Sans"));
