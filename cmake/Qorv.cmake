@@ -45,8 +45,8 @@ function(qorv_test_executable name)
     message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} holds no tests for ${name}")
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} qorv_test_support GTest::gtest GTest::gmock GTest::gtest_main
+                                        Threads::Threads)
   target_compile_definitions(${name} PRIVATE QORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qorv_warnings(${name})

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-using testsupport::RealTimeWatch;
+using qorvtest::RealTimeWatch;
 
 // Filtering is on the audio thread's path: once a filter is made, running and
 // resetting it must not allocate, whatever the block lengths.

@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-using testsupport::RealTimeWatch;
+using qorvtest::RealTimeWatch;
 using namespace hwktest;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "program/program.h"
 
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using qorvtest::ScratchDir;
 
 // Sets PATH and the current folder for one test, and puts both back.
 class PathScope {

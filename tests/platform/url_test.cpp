@@ -1,6 +1,7 @@
 #include "url/url.h"
 
 #include "support/http_server.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(WebUrl, OnlyAbsoluteHttpAndHttpsWithAHost)
 
 TEST(UrlFetchThreads, LimitsEndTheTransfer)
 {
-    test_support::HttpServer server;
+    qorvtest::HttpServer server;
     ASSERT_NE(0, server.port());
     const std::string body(4000, 'x');
     server.respond("/big", "200 OK", body);
@@ -79,7 +80,7 @@ TEST(UrlFetchThreads, LimitsEndTheTransfer)
 // may be left in the result, nor what the string held before.
 TEST(UrlFetchThreads, AFailureGivesNoBody)
 {
-    test_support::HttpServer server;
+    qorvtest::HttpServer server;
     ASSERT_NE(0, server.port());
     server.respondRaw("/cut", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nthe first bytes");
     // No length announced, so the limit is met only while the body arrives.
@@ -134,10 +135,9 @@ size_t discard(char*, size_t size, size_t count, void*)
 TEST(UrlFetchThreads, SelfSignedCertificateIsRefused)
 {
     ASSERT_EQ(0, system("command -v openssl >/dev/null 2>&1")) << "no openssl program (package openssl)";
-    char pattern[] = "/tmp/qorv_tls_test_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    const std::string key = folder + "/key.pem";
-    const std::string cert = folder + "/cert.pem";
+    const qorvtest::ScratchDir folder;
+    const std::string key = folder.path("key.pem");
+    const std::string cert = folder.path("cert.pem");
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout '" + key
         + "' -out '" + cert + "' >/dev/null 2>&1";
     ASSERT_EQ(0, system(make.c_str()));
@@ -174,7 +174,6 @@ TEST(UrlFetchThreads, SelfSignedCertificateIsRefused)
 
     kill(pid, SIGTERM);
     waitpid(pid, 0, 0);
-    EXPECT_EQ(0, system(("rm -rf '" + folder + "'").c_str()));
 }
 
 }

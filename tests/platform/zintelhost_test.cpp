@@ -1,9 +1,11 @@
 // The stand-in host run as a program against the built meter plug-in: what
 // it prints, what it reads from files, and how it refuses bad input.
+#include "support/scratchdir.h"
 #include "zntl/zintelbuild.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sndfile.h>
 
 #include <fcntl.h>
@@ -16,14 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using Json = nlohmann::json;
 
 const char HOST[] = QORV_BINARY_DIR "/platform/tools/zintel-host";
 // The lowest reading the plug-in publishes: 20 log10 of the smallest normal double.
@@ -40,25 +42,20 @@ struct Result {
     std::string err;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the host with these arguments; its standard streams go to files
 // that are read back once it has ended.
 Result runHost(const std::vector<std::string>& arguments)
 {
-    char outPath[] = "/tmp/zintel-host-out-XXXXXX";
-    char errPath[] = "/tmp/zintel-host-err-XXXXXX";
-    const int out = mkstemp(outPath);
-    const int err = mkstemp(errPath);
+    const qorvtest::ScratchDir dir;
+    const std::string outPath = dir.path("out");
+    const std::string errPath = dir.path("err");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     Result result;
     if (out < 0 || err < 0) {
-        ADD_FAILURE() << "cannot make temporary files";
+        ADD_FAILURE() << "cannot make the files for the host's output";
+        close(out);
+        close(err);
         return result;
     }
     std::vector<char*> argv;
@@ -82,199 +79,34 @@ Result runHost(const std::vector<std::string>& arguments)
     }
     close(out);
     close(err);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    unlink(outPath);
-    unlink(errPath);
+    result.out = qorvtest::ScratchDir::read(outPath);
+    result.err = qorvtest::ScratchDir::read(errPath);
     return result;
 }
-
-// A JSON value, enough to read what the host prints.
-struct Json {
-    enum Type { NUL, BOOLEAN, NUMBER, STRING, ARRAY, OBJECT } type = NUL;
-    bool boolean = false;
-    double number = 0.0;
-    std::string string;
-    std::vector<Json> array;
-    std::map<std::string, Json> object;
-
-    const Json& operator[](const char* key) const
-    {
-        static const Json missing;
-        const auto found = object.find(key);
-        return found == object.end() ? missing : found->second;
-    }
-    const Json& item(size_t index) const
-    {
-        static const Json missing;
-        return index < array.size() ? array[index] : missing;
-    }
-};
-
-class JsonParser {
-public:
-    explicit JsonParser(const std::string& text)
-        : m_text(text)
-        , m_at(0)
-        , m_ok(true)
-    {
-    }
-
-    // False when the text is not one JSON value (with blanks around it).
-    bool parse(Json& value)
-    {
-        value = parseValue();
-        skipBlanks();
-        return m_ok && m_at == m_text.size();
-    }
-
-private:
-    void skipBlanks()
-    {
-        while (m_at < m_text.size() && strchr(" \t\r\n", m_text[m_at])) {
-            ++m_at;
-        }
-    }
-
-    bool take(char ch)
-    {
-        skipBlanks();
-        if (m_at < m_text.size() && m_text[m_at] == ch) {
-            ++m_at;
-            return true;
-        }
-        return false;
-    }
-
-    bool takeWord(const char* word)
-    {
-        const size_t n = strlen(word);
-        if (m_text.compare(m_at, n, word) == 0) {
-            m_at += n;
-            return true;
-        }
-        return false;
-    }
-
-    std::string parseString()
-    {
-        std::string out;
-        if (!take('"')) {
-            m_ok = false;
-            return out;
-        }
-        while (m_at < m_text.size() && m_text[m_at] != '"') {
-            char ch = m_text[m_at++];
-            if (ch == '\\' && m_at < m_text.size()) {
-                const char escaped = m_text[m_at++];
-                switch (escaped) {
-                case 'n': ch = '\n'; break;
-                case 't': ch = '\t'; break;
-                case 'r': ch = '\r'; break;
-                case 'u':
-                    if (m_at + 4 > m_text.size()) {
-                        m_ok = false;
-                        return out;
-                    }
-                    ch = static_cast<char>(strtol(m_text.substr(m_at, 4).c_str(), nullptr, 16));
-                    m_at += 4;
-                    break;
-                default: ch = escaped;
-                }
-            } else if (static_cast<unsigned char>(ch) < 0x20) {
-                m_ok = false;
-            }
-            out += ch;
-        }
-        if (m_at >= m_text.size()) {
-            m_ok = false;
-        }
-        ++m_at;
-        return out;
-    }
-
-    Json parseValue()
-    {
-        Json value;
-        skipBlanks();
-        if (m_at >= m_text.size()) {
-            m_ok = false;
-            return value;
-        }
-        const char ch = m_text[m_at];
-        if (ch == '{') {
-            ++m_at;
-            value.type = Json::OBJECT;
-            if (take('}')) {
-                return value;
-            }
-            do {
-                skipBlanks();
-                const std::string key = parseString();
-                if (!take(':')) {
-                    m_ok = false;
-                    return value;
-                }
-                value.object[key] = parseValue();
-            } while (m_ok && take(','));
-            m_ok = m_ok && take('}');
-        } else if (ch == '[') {
-            ++m_at;
-            value.type = Json::ARRAY;
-            if (take(']')) {
-                return value;
-            }
-            do {
-                value.array.push_back(parseValue());
-            } while (m_ok && take(','));
-            m_ok = m_ok && take(']');
-        } else if (ch == '"') {
-            value.type = Json::STRING;
-            value.string = parseString();
-        } else if (takeWord("true") || takeWord("false")) {
-            value.type = Json::BOOLEAN;
-            value.boolean = ch == 't';
-        } else if (takeWord("null")) {
-            value.type = Json::NUL;
-        } else {
-            const char* begin = m_text.c_str() + m_at;
-            char* end = nullptr;
-            value.type = Json::NUMBER;
-            value.number = strtod(begin, &end);
-            if (end == begin) {
-                m_ok = false;
-            }
-            m_at += static_cast<size_t>(end - begin);
-        }
-        return value;
-    }
-
-    const std::string& m_text;
-    size_t m_at;
-    bool m_ok;
-};
 
 Json runJson(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "--json");
     const Result result = runHost(arguments);
     EXPECT_EQ(0, result.status) << result.err;
-    Json json;
-    EXPECT_TRUE(JsonParser(result.out).parse(json)) << result.out;
-    EXPECT_EQ(Json::OBJECT, json.type);
+    const Json json = Json::parse(result.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << result.out;
+    EXPECT_TRUE(json.is_object()) << result.out;
     return json;
+}
+
+// One reading of one channel in the final report.
+double finalReading(const Json& json, size_t channel, const char* name)
+{
+    return json.at("final").at("channels").at(channel).at(name).get<double>();
 }
 
 // A sound file the test writes: 32-bit float WAV, frames interleaved.
 class SoundFile {
 public:
     SoundFile(int rate, int channels, const std::vector<float>& frames, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+        : m_path(m_dir.path("sound"))
     {
-        char path[] = "/tmp/zintel-host-XXXXXX";
-        const int fd = mkstemp(path);
-        EXPECT_LE(0, fd);
-        close(fd);
-        m_path = path;
         SF_INFO info;
         memset(&info, 0, sizeof info);
         info.samplerate = rate;
@@ -288,13 +120,11 @@ public:
             sf_close(file);
         }
     }
-    SoundFile(const SoundFile&) = delete;
-    SoundFile& operator=(const SoundFile&) = delete;
-    ~SoundFile() { unlink(m_path.c_str()); }
     const std::string& path() const { return m_path; }
 
 private:
-    std::string m_path;
+    const qorvtest::ScratchDir m_dir;
+    const std::string m_path;
 };
 
 bool isOneErrorLine(const Result& result)
@@ -339,25 +169,25 @@ TEST(ZintelHost, BuiltInSignalPrintsReadingsEverySecondAndAtTheEnd)
 TEST(ZintelHost, JsonReadingsOfTheBuiltInSineAreItsLevels)
 {
     const Json json = runJson({"--duration", "2"});
-    EXPECT_EQ("built-in", json["source"].string);
-    EXPECT_EQ(ZINTEL_VERSION_TEXT, json["version"].string);
-    EXPECT_EQ(48000.0, json["sample_rate"].number);
-    EXPECT_EQ(2.0, json["channels"].number);
-    EXPECT_EQ(96000.0, json["frames"].number);
-    EXPECT_EQ(Json::BOOLEAN, json["peak_hold"].type);
-    ASSERT_EQ(2u, json["readings"].array.size());
-    EXPECT_NEAR(1.0, json["readings"].item(0)["time"].number, 512.0 / 48000.0);
-    const Json& channels = json["final"]["channels"];
-    ASSERT_EQ(2u, channels.array.size());
+    EXPECT_EQ("built-in", json.at("source").get<std::string>());
+    EXPECT_EQ(ZINTEL_VERSION_TEXT, json.at("version").get<std::string>());
+    EXPECT_EQ(48000.0, json.at("sample_rate").get<double>());
+    EXPECT_EQ(2.0, json.at("channels").get<double>());
+    EXPECT_EQ(96000.0, json.at("frames").get<double>());
+    EXPECT_TRUE(json.at("peak_hold").is_boolean());
+    ASSERT_EQ(2u, json.at("readings").size());
+    EXPECT_NEAR(1.0, json.at("readings").at(0).at("time").get<double>(), 512.0 / 48000.0);
+    const Json& channels = json.at("final").at("channels");
+    ASSERT_EQ(2u, channels.size());
     for (size_t c = 0; c < 2; ++c) {
         SCOPED_TRACE(c);
         const double level = -20.0 - 6.0 * c;
-        EXPECT_EQ(static_cast<double>(c), channels.item(c)["channel"].number);
-        EXPECT_NEAR(level, channels.item(c)["hold"].number, 0.001);
-        EXPECT_NEAR(level, channels.item(c)["peak"].number, 0.05);
-        EXPECT_LE(channels.item(c)["peak"].number, channels.item(c)["hold"].number);
-        EXPECT_NEAR(level, channels.item(c)["loudness"].number, 0.2);
-        EXPECT_NEAR(LOWEST_READING, channels.item(c)["clip"].number, 0.01);
+        EXPECT_EQ(static_cast<double>(c), channels.at(c).at("channel").get<double>());
+        EXPECT_NEAR(level, channels.at(c).at("hold").get<double>(), 0.001);
+        EXPECT_NEAR(level, channels.at(c).at("peak").get<double>(), 0.05);
+        EXPECT_LE(channels.at(c).at("peak").get<double>(), channels.at(c).at("hold").get<double>());
+        EXPECT_NEAR(level, channels.at(c).at("loudness").get<double>(), 0.2);
+        EXPECT_NEAR(LOWEST_READING, channels.at(c).at("clip").get<double>(), 0.01);
     }
 }
 
@@ -366,10 +196,10 @@ TEST(ZintelHost, OnlyTheFirstTwoChannelsArePublished)
     for (const char* count : {"1", "6"}) {
         SCOPED_TRACE(count);
         const Json json = runJson({"--channels", count, "--duration", "0.5"});
-        EXPECT_EQ(atof(count), json["channels"].number);
-        const Json& channels = json["final"]["channels"];
-        ASSERT_EQ(std::min<size_t>(2, atoi(count)), channels.array.size());
-        EXPECT_NEAR(-20.0, channels.item(0)["hold"].number, 0.001);
+        EXPECT_EQ(atof(count), json.at("channels").get<double>());
+        const Json& channels = json.at("final").at("channels");
+        ASSERT_EQ(std::min<size_t>(2, atoi(count)), channels.size());
+        EXPECT_NEAR(-20.0, channels.at(0).at("hold").get<double>(), 0.001);
     }
 }
 
@@ -379,9 +209,9 @@ TEST(ZintelHost, BuiltInSignalAtOtherRates)
     for (const char* rate : {"8000", "44100", "96000", "192000", "384000"}) {
         SCOPED_TRACE(rate);
         const Json json = runJson({"--rate", rate, "--duration", "1", "--channels", "1"});
-        EXPECT_EQ(atof(rate), json["sample_rate"].number);
-        EXPECT_NEAR(-20.0, json["final"]["channels"].item(0)["hold"].number, 0.01);
-        EXPECT_NEAR(-20.0, json["final"]["channels"].item(0)["loudness"].number, 0.2);
+        EXPECT_EQ(atof(rate), json.at("sample_rate").get<double>());
+        EXPECT_NEAR(-20.0, finalReading(json, 0, "hold"), 0.01);
+        EXPECT_NEAR(-20.0, finalReading(json, 0, "loudness"), 0.2);
     }
 }
 
@@ -393,10 +223,10 @@ TEST(ZintelHost, BlockSizeDoesNotChangeThePeakReadings)
     for (const char* block : {"1", "4096", "10000", "65536"}) {
         SCOPED_TRACE(block);
         const Json json = runJson({"--duration", "1", "--block", block});
-        EXPECT_EQ(atof(block), json["block"].number);
+        EXPECT_EQ(atof(block), json.at("block").get<double>());
         for (size_t c = 0; c < 2; ++c) {
-            EXPECT_EQ(reference["final"]["channels"].item(c)["peak"].number, json["final"]["channels"].item(c)["peak"].number);
-            EXPECT_EQ(reference["final"]["channels"].item(c)["hold"].number, json["final"]["channels"].item(c)["hold"].number);
+            EXPECT_EQ(finalReading(reference, c, "peak"), finalReading(json, c, "peak"));
+            EXPECT_EQ(finalReading(reference, c, "hold"), finalReading(json, c, "hold"));
         }
     }
 }
@@ -413,16 +243,16 @@ TEST(ZintelHost, ReadsAFileAndReportsItsPeaksAndClip)
     frames[2 * 20000] = 1.25f;
     const SoundFile file(rate, 2, frames);
     const Json json = runJson({file.path()});
-    EXPECT_EQ(file.path(), json["source"].string);
-    EXPECT_EQ(44100.0, json["sample_rate"].number);
-    EXPECT_EQ(static_cast<double>(rate), json["frames"].number);
-    const Json& channels = json["final"]["channels"];
-    EXPECT_NEAR(dB(1.25), channels.item(0)["hold"].number, 1e-6);
-    EXPECT_NEAR(dB(1.25), channels.item(0)["clip"].number, 1e-6);
-    EXPECT_NEAR(LOWEST_READING, channels.item(1)["peak"].number, 0.01);
-    EXPECT_NEAR(LOWEST_READING, channels.item(1)["hold"].number, 0.01);
-    EXPECT_NEAR(LOWEST_READING, channels.item(1)["clip"].number, 0.01);
-    EXPECT_NEAR(-120.0, channels.item(1)["loudness"].number, 1e-9);
+    EXPECT_EQ(file.path(), json.at("source").get<std::string>());
+    EXPECT_EQ(44100.0, json.at("sample_rate").get<double>());
+    EXPECT_EQ(static_cast<double>(rate), json.at("frames").get<double>());
+    const Json& channels = json.at("final").at("channels");
+    EXPECT_NEAR(dB(1.25), channels.at(0).at("hold").get<double>(), 1e-6);
+    EXPECT_NEAR(dB(1.25), channels.at(0).at("clip").get<double>(), 1e-6);
+    EXPECT_NEAR(LOWEST_READING, channels.at(1).at("peak").get<double>(), 0.01);
+    EXPECT_NEAR(LOWEST_READING, channels.at(1).at("hold").get<double>(), 0.01);
+    EXPECT_NEAR(LOWEST_READING, channels.at(1).at("clip").get<double>(), 0.01);
+    EXPECT_NEAR(-120.0, channels.at(1).at("loudness").get<double>(), 1e-9);
 }
 
 // A sine at a quarter of the sample rate with 45 degrees of phase has its
@@ -438,10 +268,10 @@ TEST(ZintelHost, UpsampleOptionReachesThePeakMeter)
     const SoundFile file(rate, 1, frames);
     const Json factor1 = runJson({"--upsample", "1", file.path()});
     const Json factor4 = runJson({"--upsample", "4", file.path()});
-    EXPECT_EQ(4.0, factor4["upsample"].number);
-    const double sampled = factor1["final"]["channels"].item(0)["hold"].number;
+    EXPECT_EQ(4.0, factor4.at("upsample").get<double>());
+    const double sampled = finalReading(factor1, 0, "hold");
     EXPECT_NEAR(dB(0.5 * std::sqrt(0.5)), sampled, 1e-4);
-    EXPECT_LT(dB(0.5) - 0.5, factor4["final"]["channels"].item(0)["hold"].number);
+    EXPECT_LT(dB(0.5) - 0.5, finalReading(factor4, 0, "hold"));
 }
 
 // A burst at about -6 dBFS, then 12 s at about -40 dBFS: after 10 s the hold drops to
@@ -463,23 +293,19 @@ TEST(ZintelHost, PeakHoldOptionKeepsTheHold)
     const SoundFile file(rate, 1, frames);
     const Json falling = runJson({file.path()});
     const Json held = runJson({"--peak-hold", file.path()});
-    EXPECT_FALSE(falling["peak_hold"].boolean);
-    EXPECT_TRUE(held["peak_hold"].boolean);
-    EXPECT_NEAR(dB(quietPeak), falling["final"]["channels"].item(0)["hold"].number, 0.5);
-    EXPECT_NEAR(dB(burstPeak), held["final"]["channels"].item(0)["hold"].number, 1e-6);
+    EXPECT_FALSE(falling.at("peak_hold").get<bool>());
+    EXPECT_TRUE(held.at("peak_hold").get<bool>());
+    EXPECT_NEAR(dB(quietPeak), finalReading(falling, 0, "hold"), 0.5);
+    EXPECT_NEAR(dB(burstPeak), finalReading(held, 0, "hold"), 1e-6);
 }
 
 TEST(ZintelHost, BadInputGivesOneErrorLine)
 {
     std::vector<float> sevenChannels(7 * 100, 0.25f);
     const SoundFile tooMany(48000, 7, sevenChannels);
-    char textPath[] = "/tmp/zintel-host-text-XXXXXX";
-    const int fd = mkstemp(textPath);
-    ASSERT_LE(0, fd);
-    const char text[] = "this is not a sound file\n";
-    ASSERT_EQ(static_cast<ssize_t>(sizeof text - 1), write(fd, text, sizeof text - 1));
-    close(fd);
-    const std::string missing = std::string(textPath) + ".missing.wav";
+    const qorvtest::ScratchDir dir;
+    const std::string textPath = dir.write("text", "this is not a sound file\n");
+    const std::string missing = textPath + ".missing.wav";
 
     const struct {
         std::vector<std::string> arguments;
@@ -488,7 +314,7 @@ TEST(ZintelHost, BadInputGivesOneErrorLine)
         {{missing}, ".missing.wav"},
         {{"--json", missing}, ".missing.wav"},
         {{"/tmp"}, "not a regular file"},
-        {{textPath}, textPath},
+        {{textPath}, textPath.c_str()},
         {{tooMany.path()}, "7 channels"},
         {{"--channels", "7"}, "7 channels"},
         {{"--channels", "0"}, "--channels"},
@@ -520,7 +346,6 @@ TEST(ZintelHost, BadInputGivesOneErrorLine)
                                             << "\nerr: " << result.err;
         EXPECT_NE(std::string::npos, result.err.find(c.mentions)) << result.err;
     }
-    unlink(textPath);
 }
 
 }

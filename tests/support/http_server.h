@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-namespace test_support {
+namespace qorvtest {
 
 class HttpServer {
 public:

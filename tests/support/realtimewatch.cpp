@@ -37,7 +37,7 @@ inline void note_lock()
 
 }
 
-namespace testsupport {
+namespace qorvtest {
 
 RealTimeWatch::RealTimeWatch()
 {

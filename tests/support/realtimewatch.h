@@ -15,7 +15,7 @@
 
 #include <cstddef>
 
-namespace testsupport {
+namespace qorvtest {
 
 class RealTimeWatch {
 public:

@@ -1,7 +1,7 @@
 #include "util/file.h"
 
 #include "bundle/bundle.h"
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using qorvtest::ScratchDir;
 
 struct FreeDeleter {
     void operator()(char* p) const { free(p); }

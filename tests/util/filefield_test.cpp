@@ -3,7 +3,7 @@
 #include "util/filewriter.h"
 #include "util/system.h"
 
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 namespace {
 
+using qorvtest::ScratchDir;
 using util::Endianness_Big;
 using util::Endianness_Little;
 using util::FileBase;

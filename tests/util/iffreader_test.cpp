@@ -1,7 +1,7 @@
 #include "util/filereader.h"
 #include "util/iffreader.h"
 
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 namespace {
 
+using qorvtest::ScratchDir;
 using util::IffReader;
 
 std::string be32(uint32_t v)

@@ -2,7 +2,7 @@
 #include "util/propertylist.h"
 #include "util/propertyreader.h"
 
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using qorvtest::ScratchDir;
 
 std::unique_ptr<util::PropertyList> parse(const ScratchDir& dir, const std::string& text,
                                           std::string* log = nullptr)

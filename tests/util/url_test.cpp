@@ -2,7 +2,7 @@
 #include "util/stringmac.h"
 
 #include "support/http_server.h"
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include <thread>
 
 namespace {
+
+using qorvtest::ScratchDir;
 
 std::string take(char* heap)
 {
@@ -70,7 +72,7 @@ TEST(UrlEncode, EveryAsciiByte)
 
 TEST(UrlContentsThreads, FetchesFromALocalServer)
 {
-    test_support::HttpServer server;
+    qorvtest::HttpServer server;
     ASSERT_NE(0, server.port());
     server.respond("/hello", "200 OK", "Hello, world\n");
     server.respond("/utf8", "200 OK", "caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!", "Content-Type: text/plain; charset=utf-8\r\n");

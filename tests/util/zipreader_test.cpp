@@ -1,7 +1,7 @@
 #include "util/zipreader.h"
 
 #include "support/realtimewatch.h"
-#include "util/scratchdir.h"
+#include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using qorvtest::ScratchDir;
 
 struct Member {
     std::string name;
@@ -290,7 +292,7 @@ TEST(ZipReaderTest, ImplausibleSizeIsRefusedBeforeAnyAllocation)
         }
         const std::string path = dir.write("patched.zip", with_sizes(zipBytes, c.name, c.compressedDelta, uncompressed));
         util::ZipReader zip(path.c_str());
-        testsupport::RealTimeWatch watch;
+        qorvtest::RealTimeWatch watch;
         const std::string read = read_member(zip, c.name.c_str());
         watch.stop();
         EXPECT_EQ("<failed>", read) << c.what;
@@ -298,7 +300,7 @@ TEST(ZipReaderTest, ImplausibleSizeIsRefusedBeforeAnyAllocation)
     }
     // The watch sees a plausible member's block.
     util::ZipReader zip(write_zip(dir, members()).c_str());
-    testsupport::RealTimeWatch watch;
+    qorvtest::RealTimeWatch watch;
     EXPECT_EQ(members()[0].data, read_member(zip, "readme.txt"));
     watch.stop();
     EXPECT_GE(watch.largestAllocation(), members()[0].data.size());

@@ -223,7 +223,7 @@ TEST(MeterEntry, RenderAllocatesNothingAndLocksNothing)
         ASSERT_EQ(noErr, host.render(10000)); // the host's buffers exist before the watch
         OSStatus results[4];
         double reading = 0;
-        testsupport::RealTimeWatch watch;
+        qorvtest::RealTimeWatch watch;
         results[0] = host.render(10000);
         host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, 3);
         host.setParameter(zntl::ZINTEL_PARAMETER_PEAK_HOLD, 1);
