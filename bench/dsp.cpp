@@ -10,6 +10,7 @@
 #include "dsp/iirfilter.h"
 #include "dsp/interpolationfilter.h"
 #include "dsp/kweightingfilter.h"
+#include "support/reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +24,7 @@ const unsigned FRAMES = 4096;
 
 std::vector<double> noise(size_t n, uint64_t seed)
 {
-    std::vector<double> v(n);
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        v[i] = static_cast<double>(seed >> 11) / 4503599627370496.0 - 1.0;
-    }
-    return v;
+    return qorvtest::Noise(seed).vector(n);
 }
 
 // Both channels of an interleaved stereo block through one filter each, in
@@ -90,25 +86,14 @@ void BM_KWeighting(benchmark::State& state)
 }
 BENCHMARK(BM_KWeighting);
 
-std::vector<double> multiply(const std::vector<double>& p, const std::vector<double>& q)
-{
-    std::vector<double> r(p.size() + q.size() - 1, 0.0);
-    for (size_t i = 0; i < p.size(); ++i) {
-        for (size_t j = 0; j < q.size(); ++j) {
-            r[i + j] += p[i] * q[j];
-        }
-    }
-    return r;
-}
-
 // The same fourth-order recurrence (the published 48 kHz stages multiplied)
 // in the plain loop.
 void BM_KWeightingDirectFormReference(benchmark::State& state)
 {
-    const std::vector<double> b = multiply({1.53512485958697, -2.69169618940638, 1.19839281085285},
-                                           {1.0, -2.0, 1.0});
-    const std::vector<double> a = multiply({1.0, -1.69065929318241, 0.73248077421585},
-                                           {1.0, -1.99004745483398, 0.99007225036621});
+    const std::vector<double> b = qorvtest::convolve({1.53512485958697, -2.69169618940638, 1.19839281085285},
+                                                     {1.0, -2.0, 1.0});
+    const std::vector<double> a = qorvtest::convolve({1.0, -1.69065929318241, 0.73248077421585},
+                                                     {1.0, -1.99004745483398, 0.99007225036621});
     directFormStereo(state, b, a);
 }
 BENCHMARK(BM_KWeightingDirectFormReference);

@@ -3,7 +3,7 @@
 #include "dsp/basicfastfouriertransform.h"
 #include "dsp/convolver.h"
 #include "dsp/fftconvolver.h"
-#include "reference.h"
+#include "support/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,12 @@ TEST(Convolver, StreamingEqualsNaiveConvolution)
 {
     const unsigned kernelLengths[] = {1, 2, 3, 11, 12, 31, 32, 33, 100, 1000, 2043, 2044, 2045};
     const unsigned blockLengths[] = {1, 11, 12, 4095, 4096, 4097, 10000};
-    reference::Noise noise(7);
+    qorvtest::Noise noise(7);
     for (unsigned nK : kernelLengths) {
         const std::vector<double> h = noise.vector(nK);
         for (unsigned nX : blockLengths) {
             const std::vector<double> x = noise.vector(nX);
-            std::vector<double> expected = reference::convolve(x, h);
+            std::vector<double> expected = qorvtest::convolve(x, h);
             expected.resize(nX);
             const double scale = maxAbs(expected) + 1.0;
             for (Kind kind : {BASIC, APPLE, FFT}) {
@@ -104,11 +104,11 @@ TEST(Convolver, StreamingEqualsNaiveConvolution)
 // piece spans several segments and a short remainder.
 TEST(Convolver, KernelLengthsUpTo2045)
 {
-    reference::Noise noise(13);
+    qorvtest::Noise noise(13);
     const std::vector<double> x = noise.vector(50);
     for (unsigned nK = 1; nK <= 2045; nK += nK < 100 || nK >= 2035 ? 1 : 29) {
         const std::vector<double> h = noise.vector(nK);
-        std::vector<double> expected = reference::convolve(x, h);
+        std::vector<double> expected = qorvtest::convolve(x, h);
         expected.resize(50);
         for (Kind kind : {BASIC, APPLE, FFT}) {
             auto c = make(kind, h, 16);
@@ -124,7 +124,7 @@ TEST(Convolver, KernelLengthsUpTo2045)
 
 TEST(Convolver, TenThousandFramesEqualThreeBlocks)
 {
-    reference::Noise noise(3);
+    qorvtest::Noise noise(3);
     const std::vector<double> h = noise.vector(40);
     const std::vector<double> x = noise.vector(10000);
     for (Kind kind : {BASIC, APPLE, FFT}) {
@@ -185,7 +185,7 @@ TEST(Convolver, PeriodicWrapsTheTailAndCarriesNothing)
     }
     // A kernel longer than the block wraps more than once: circular
     // convolution of length 3.
-    reference::Noise noise(5);
+    qorvtest::Noise noise(5);
     const std::vector<double> h = noise.vector(8);
     const std::vector<double> x = noise.vector(3);
     auto c = make(APPLE, h, 4096);
@@ -221,7 +221,7 @@ TEST(Convolver, EmptyKernelCopiesAndEmptyBlockDoesNothing)
 
 TEST(Convolver, VectorLibraryPathEqualsDirectSums)
 {
-    reference::Noise noise(11);
+    qorvtest::Noise noise(11);
     for (unsigned nK : {1u, 5u, 17u, 2044u, 2045u}) {
         const std::vector<double> h = noise.vector(nK);
         for (unsigned nF : {11u, 12u, 4096u}) {
@@ -261,7 +261,7 @@ TEST(ConvolverDeathTest, Contracts)
 // naive DFT; the inverse restores the input.
 TEST(FastFourierTransform, AgreesWithNaiveDft)
 {
-    reference::Noise noise(19);
+    qorvtest::Noise noise(19);
     dsp::BasicFastFourierTransform<double> basic(4096);
     dsp::AppleFastFourierTransform<double> apple(4096);
     dsp::FastFourierTransform<double>* transforms[] = {&basic, &apple};
@@ -273,12 +273,12 @@ TEST(FastFourierTransform, AgreesWithNaiveDft)
             im[i] = noise.next();
             x[i] = std::complex<double>(re[i], im[i]);
         }
-        const std::vector<std::complex<double> > X = reference::dft(x);
+        const std::vector<std::complex<double> > X = qorvtest::dft(x);
         std::vector<std::complex<double> > xr(n);
         for (unsigned i = 0; i < n; ++i) {
             xr[i] = re[i];
         }
-        const std::vector<std::complex<double> > XR = reference::dft(xr);
+        const std::vector<std::complex<double> > XR = qorvtest::dft(xr);
         const double tolerance = 1e-12 * n;
         for (auto* t : transforms) {
             std::vector<double> r = re, i = im;

@@ -5,7 +5,7 @@
 #include "dsp/rlbweightingfilter.h"
 #include "dsp/zeropolegain.h"
 #include "probe.h"
-#include "reference.h"
+#include "support/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,6 @@ const std::vector<double> HEAD_B = {1.53512485958697, -2.69169618940638, 1.19839
 const std::vector<double> HEAD_A = {1.0, -1.69065929318241, 0.73248077421585};
 const std::vector<double> RLB_B = {1.0, -2.0, 1.0};
 const std::vector<double> RLB_A = {1.0, -1.99004745483398, 0.99007225036621};
-
-std::vector<double> multiply(const std::vector<double>& p, const std::vector<double>& q)
-{
-    std::vector<double> r(p.size() + q.size() - 1, 0.0);
-    for (size_t i = 0; i < p.size(); ++i) {
-        for (size_t j = 0; j < q.size(); ++j) {
-            r[i + j] += p[i] * q[j];
-        }
-    }
-    return r;
-}
 
 void expectWeights(const std::vector<double>& expected, const std::vector<double>& got,
                    double tolerance)
@@ -64,8 +53,8 @@ double db(double power)
 // Squared magnitude of the stored recurrence B / A at f.
 double weightsPower(const Iir& f, double freq, double rate)
 {
-    const std::complex<double> h = reference::polynomial(IirProbe::xWeights(f), freq, rate)
-                                   / reference::polynomial(IirProbe::yWeights(f), freq, rate);
+    const std::complex<double> h = qorvtest::polynomial(IirProbe::xWeights(f), freq, rate)
+                                   / qorvtest::polynomial(IirProbe::yWeights(f), freq, rate);
     return std::norm(h);
 }
 
@@ -80,8 +69,9 @@ TEST(KWeighting, StagesAt48kHzArePublishedCoefficients)
     expectWeights(RLB_B, IirProbe::xWeights(rlb), 1e-12);
     expectWeights(RLB_A, IirProbe::yWeights(rlb), 1e-12);
     dsp::KWeightingFilter<double> k(48000.0);
-    expectWeights(multiply(HEAD_B, RLB_B), IirProbe::xWeights(k), 1e-12);
-    expectWeights(multiply(HEAD_A, RLB_A), IirProbe::yWeights(k), 1e-12);
+    // Cascading multiplies the stages' polynomials: their coefficients convolve.
+    expectWeights(qorvtest::convolve(HEAD_B, RLB_B), IirProbe::xWeights(k), 1e-12);
+    expectWeights(qorvtest::convolve(HEAD_A, RLB_A), IirProbe::yWeights(k), 1e-12);
     EXPECT_TRUE(k.isStable());
 }
 
@@ -94,16 +84,16 @@ TEST(KWeighting, ResponseOfTheRunningFilter)
         const std::vector<double> h = impulseResponse(k, 48000);
         for (double f : {10.0, 100.0, 997.0, 1500.0, 5000.0, 15000.0}) {
             const std::complex<double> expected =
-                reference::polynomial(HEAD_B, f, 48000.0) / reference::polynomial(HEAD_A, f, 48000.0)
-                * reference::polynomial(RLB_B, f, 48000.0) / reference::polynomial(RLB_A, f, 48000.0);
-            const std::complex<double> got = reference::response(h, f, 48000.0);
+                qorvtest::polynomial(HEAD_B, f, 48000.0) / qorvtest::polynomial(HEAD_A, f, 48000.0)
+                * qorvtest::polynomial(RLB_B, f, 48000.0) / qorvtest::polynomial(RLB_A, f, 48000.0);
+            const std::complex<double> got = qorvtest::response(h, f, 48000.0);
             EXPECT_NEAR(std::abs(expected), std::abs(got), 1e-9 * std::abs(expected)) << f;
         }
     }
     for (double rate : {44100.0, 48000.0, 96000.0}) {
         dsp::KWeightingFilter<double> k(rate);
         const std::vector<double> h = impulseResponse(k, static_cast<size_t>(rate));
-        const double gain = db(std::norm(reference::response(h, 997.0, rate)));
+        const double gain = db(std::norm(qorvtest::response(h, 997.0, rate)));
         // Away from 48 kHz the design is mapped without prewarping, which
         // moves the shelf by a fraction of a hertz.
         EXPECT_NEAR(0.691, gain, 0.005) << rate;
@@ -131,7 +121,7 @@ TEST(KWeighting, OtherRatesFollowTheAnalogPrototype)
         };
         const double expected =
             std::norm(eval(HEAD_B) / eval(HEAD_A) * eval(RLB_B) / eval(RLB_A));
-        EXPECT_NEAR(db(expected), db(std::norm(reference::response(h, f, rate))), 1e-6) << f;
+        EXPECT_NEAR(db(expected), db(std::norm(qorvtest::response(h, f, rate))), 1e-6) << f;
     }
   }
 }
@@ -166,13 +156,13 @@ TEST(ChebyshevFilter, MatchesClosedForm)
             EXPECT_EQ(d.order + 1, IirProbe::xWeights(f).size());
             EXPECT_TRUE(f.isStable());
             const std::vector<double> h = impulseResponse(f, static_cast<size_t>(1.5 * rate));
-            auto power = [&](double freq) { return std::norm(reference::response(h, freq, rate)); };
+            auto power = [&](double freq) { return std::norm(qorvtest::response(h, freq, rate)); };
             for (double freq : freqs) {
                 if (freq >= rate / 2) {
                     continue;
                 }
                 const double expected =
-                    reference::chebyshevPower(lowPass, d.order, d.ripple, d.cutoff, freq, rate);
+                    qorvtest::chebyshevPower(lowPass, d.order, d.ripple, d.cutoff, freq, rate);
                 if (expected < 1e-14) {
                     continue;
                 }
@@ -298,9 +288,9 @@ TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
                                 0.5 * edge, 0.9 * edge, edge, 1.05 * edge, 0.49 * rate};
         for (double f : freqs) {
             const double expected =
-                reference::chebyshevPower(true, 7, 0.1, edge, f, rate)
-                * reference::chebyshevPower(false, 4, 0.1, 20.0, f, rate);
-            const double got = std::norm(reference::response(h, f, rate));
+                qorvtest::chebyshevPower(true, 7, 0.1, edge, f, rate)
+                * qorvtest::chebyshevPower(false, 4, 0.1, 20.0, f, rate);
+            const double got = std::norm(qorvtest::response(h, f, rate));
             if (expected > 1e-10) {
                 EXPECT_NEAR(db(expected), db(got), 1e-4) << f;
             } else {
@@ -309,7 +299,7 @@ TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
         }
 
         // Full-scale noise for a second stays bounded.
-        reference::Noise noise(static_cast<uint64_t>(rate));
+        qorvtest::Noise noise(static_cast<uint64_t>(rate));
         std::vector<double> x = noise.vector(static_cast<size_t>(rate));
         band.reset();
         for (size_t pos = 0; pos < x.size(); pos += 4096) {

@@ -6,7 +6,7 @@
 #include "dsp/stridedbuffer.h"
 #include "dsp/zeropolegain.h"
 #include "probe.h"
-#include "reference.h"
+#include "support/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(IirFilter, BlocksEqualOneLongSignal)
 {
     const std::vector<double> b = {0.2, -0.1, 0.05, 0.3};
     const std::vector<double> a = {1.0, -0.9, 0.2};
-    reference::Noise noise(1);
+    qorvtest::Noise noise(1);
     const std::vector<double> x = noise.vector(16);
     const std::vector<double> expected = directForm(b, a, x);
     Iir f(44100.0);
@@ -156,7 +156,7 @@ TEST(IirFilter, BlocksEqualOneLongSignal)
 // Kernels above 32 weights run through the FFT convolver.
 TEST(IirFilter, LongFirKernelMatchesConvolution)
 {
-    reference::Noise noise(2);
+    qorvtest::Noise noise(2);
     const std::vector<double> h = noise.vector(100);
     const std::vector<double> x = noise.vector(9000);
     dsp::FirFilter<double> f(48000.0, h.data(), 100);
@@ -164,7 +164,7 @@ TEST(IirFilter, LongFirKernelMatchesConvolution)
     std::vector<double> y(9000);
     f.filter(x.data(), y.data(), 5000, 1, false);
     f.filter(x.data() + 5000, y.data() + 5000, 4000, 1, false);
-    const std::vector<double> expected = reference::convolve(x, h);
+    const std::vector<double> expected = qorvtest::convolve(x, h);
     for (int i = 0; i < 9000; ++i) {
         ASSERT_NEAR(expected[i], y[i], 1e-11);
     }
@@ -183,7 +183,7 @@ TEST(IirFilter, PeriodicFir)
 
 TEST(IirFilter, CascadeMultipliesTheRecurrences)
 {
-    reference::Noise noise(4);
+    qorvtest::Noise noise(4);
     std::vector<double> b1 = noise.vector(8), a1 = noise.vector(8);
     std::vector<double> b2 = noise.vector(5), a2 = noise.vector(5);
     a1[0] = 1.0;
@@ -278,7 +278,7 @@ TEST(IirFilter, ZeroPoleGainMatchesExpandedPolynomials)
         for (size_t k = 0; k < br.size(); ++k) {
             EXPECT_NEAR(br[k], got[k], 1e-14);
         }
-        reference::Noise noise(s);
+        qorvtest::Noise noise(s);
         const std::vector<double> x = noise.vector(300);
         const std::vector<double> expected = directForm(br, ar, x);
         std::vector<double> y(300);

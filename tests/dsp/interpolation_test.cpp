@@ -2,7 +2,7 @@
 #include "dsp/matrix.h"
 #include "dsp/pinknoise.h"
 #include "dsp/random.h"
-#include "reference.h"
+#include "support/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,7 @@ TEST(Matrix, Inversion)
     EXPECT_EQ(0.25, diagonal[1][1]);
 
     // A general matrix times its inverse is the identity.
-    reference::Noise noise(8);
+    qorvtest::Noise noise(8);
     const unsigned n = 6;
     dsp::Matrix<double> m(n, n);
     std::vector<double> copy(n * n);
@@ -278,7 +278,7 @@ TEST(InterpolationFilter, Upsample)
     // Filtered upsampling by 3 of a short sequence in two calls, in place on
     // one channel of an interleaved buffer, against the zero-stuffed signal
     // convolved with the truncated sinc.
-    reference::Noise noise(9);
+    qorvtest::Noise noise(9);
     const std::vector<double> input = noise.vector(13);
     std::vector<double> stuffed(39, 0.0);
     for (int i = 0; i < 13; ++i) {
@@ -288,7 +288,7 @@ TEST(InterpolationFilter, Upsample)
     for (int m = 0; m < 13; ++m) {
         kernel[m] = sinc(m / 3.0 - 2.0);
     }
-    const std::vector<double> expected = reference::convolve(stuffed, kernel);
+    const std::vector<double> expected = qorvtest::convolve(stuffed, kernel);
     dsp::InterpolationFilter<double> three(3, 2, 1.0);
     std::vector<double> buffer(2 * 39, -5.0);
     for (int i = 0; i < 13; ++i) {
@@ -317,7 +317,7 @@ TEST(InterpolationFilter, Upsample)
 // reset forgets the carried inputs.
 TEST(InterpolationFilter, FilteredUpsamplingInBlocksEqualsTheStuffedSignalFiltered)
 {
-    reference::Noise noise(17);
+    qorvtest::Noise noise(17);
     const std::vector<double> input = noise.vector(10000);
     const unsigned blocks[] = {1, 4096, 3, 4095, 17, 1788};
     for (unsigned rate = 2; rate <= 4; ++rate) {
@@ -329,7 +329,7 @@ TEST(InterpolationFilter, FilteredUpsamplingInBlocksEqualsTheStuffedSignalFilter
         for (size_t i = 0; i < input.size(); ++i) {
             stuffed[i * rate] = input[i];
         }
-        const std::vector<double> expected = reference::convolve(stuffed, kernel);
+        const std::vector<double> expected = qorvtest::convolve(stuffed, kernel);
 
         dsp::InterpolationFilter<double> filter(rate, 2, 1.0);
         for (int pass = 0; pass < 2; ++pass) {

@@ -6,7 +6,7 @@
 #include "dsp/interpolationfilter.h"
 #include "dsp/kweightingfilter.h"
 #include "dsp/pinknoise.h"
-#include "reference.h"
+#include "support/reference.h"
 #include "support/realtimewatch.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(RealTime, FilterCoreAllocatesNothing)
         ASSERT_GE(watch.allocations(), 2);
     }
 
-    reference::Noise noise(1);
+    qorvtest::Noise noise(1);
     const std::vector<double> longKernel = noise.vector(200);
     const std::vector<double> shortKernel = noise.vector(17);
     const double b[] = {0.2, 0.3, 0.2}, a[] = {1.0, -0.5, 0.1};

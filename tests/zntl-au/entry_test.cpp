@@ -3,6 +3,7 @@
 #include "meterhost.h"
 
 #include "hwk/auconstants.h"
+#include "support/reference.h"
 #include "zntl/zintelconstants.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,10 @@ const double LOWEST_DB = -6153.053;
 
 std::vector<std::vector<float>> sines(unsigned channels, size_t frames, double rate)
 {
-    std::vector<std::vector<float>> x(channels, std::vector<float>(frames));
+    std::vector<std::vector<float>> x;
     for (unsigned c = 0; c < channels; ++c) {
-        const double amplitude = 0.1 * (c + 1);
-        for (size_t i = 0; i < frames; ++i) {
-            x[c][i] = static_cast<float>(amplitude * sin(2 * M_PI * 997.0 * (c + 1) * i / rate));
-        }
+        const std::vector<double> channel = qorvtest::sine(rate, 997.0 * (c + 1), 0.1 * (c + 1), 0.0, frames);
+        x.emplace_back(channel.begin(), channel.end());
     }
     return x;
 }

@@ -1,5 +1,6 @@
 // Meter readings against analytic values and against libebur128, which no
 // one here wrote.
+#include "support/reference.h"
 #include "zntl/loudnessmeter.h"
 #include "zntl/peakmeter.h"
 
@@ -12,16 +13,9 @@
 
 namespace {
 
-const double PI = 3.14159265358979323846;
+using qorvtest::sine;
 
-std::vector<double> sine(double rate, double frequency, double amplitude, double phase, size_t n)
-{
-    std::vector<double> x(n);
-    for (size_t i = 0; i < n; ++i) {
-        x[i] = amplitude * sin(2.0 * PI * frequency * i / rate + phase);
-    }
-    return x;
-}
+const double PI = 3.14159265358979323846;
 
 double fall_factor(double upsampledRate)
 {

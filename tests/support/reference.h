@@ -1,5 +1,5 @@
-#ifndef TESTS_DSP_REFERENCE_H
-#define TESTS_DSP_REFERENCE_H
+#ifndef TESTS_SUPPORT_REFERENCE_H
+#define TESTS_SUPPORT_REFERENCE_H
 
 // Plain, slow textbook computations that the fast code is checked against.
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace reference {
+namespace qorvtest {
 
 inline std::vector<double> convolve(const std::vector<double>& x, const std::vector<double>& h)
 {
@@ -44,6 +44,16 @@ inline std::vector<std::complex<double> > dft(const std::vector<std::complex<dou
         X[k] = std::complex<double>(static_cast<double>(re), static_cast<double>(im));
     }
     return X;
+}
+
+// amplitude sin(2 pi frequency i / rate + phase) for i from 0 to n - 1.
+inline std::vector<double> sine(double rate, double frequency, double amplitude, double phase, size_t n)
+{
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = amplitude * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / rate + phase);
+    }
+    return x;
 }
 
 // Deterministic uniform numbers in [-1, 1), independent of the code under test.
