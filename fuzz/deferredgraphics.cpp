@@ -5,9 +5,12 @@
 // again, or through a second recorder, gives the same calls. The recorder's
 // tracked state is compared with the reference's after every call.
 
+#include "support/blankimage.h"
+#include "support/recordinggraphics.h"
 #include "ui/deferredgraphics.h"
 #include "ui/gradient.h"
 #include "ui/image.h"
+#include "util/ref.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,104 +21,20 @@
 
 namespace {
 
-class Log : public ui::Graphics {
-public:
-    std::string text;
+using qorvtest::BlankImage;
+using qorvtest::RecordingGraphics;
 
-    void clipRect(int x, int y, int w, int h) override { add("clipRect", x, y, w, h); }
-    void drawArc(int x, int y, int w, int h, int s, int a) override { add("drawArc", x, y, w, h, s, a); }
-    void drawImage(ui::Image*, int, int) override { add("drawImage3"); }
-    void drawImage(ui::Image*, int, int, int, int) override { add("drawImage5"); }
-    void drawImage(ui::Image* image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2,
-                   int sy2) override
-    {
-        add("drawImage", image->getWidth(), dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
+// One line per call, as a text to print when replays differ. A point array
+// that a replay hands over unaligned for int shows as "unaligned", so it
+// differs from the calls as made.
+std::string text(const RecordingGraphics& log)
+{
+    std::string all;
+    for (const std::string& line : log.calls) {
+        all += line + "\n";
     }
-    void drawLine(int x1, int y1, int x2, int y2) override { add("drawLine", x1, y1, x2, y2); }
-    void drawOval(int x, int y, int w, int h) override { add("drawOval", x, y, w, h); }
-    void drawPolygon(const int* xs, const int* ys, unsigned int n) override { points("drawPolygon", xs, ys, n); }
-    void drawPolyline(const int* xs, const int* ys, unsigned int n) override { points("drawPolyline", xs, ys, n); }
-    void drawRect(int x, int y, int w, int h) override { add("drawRect", x, y, w, h); }
-    void drawRoundRect(int x, int y, int w, int h, int aw, int ah) override { add("drawRoundRect", x, y, w, h, aw, ah); }
-    void drawString(const char* s, int x, int y) override { add(std::string("drawString ") + s, x, y); }
-    void fillArc(int x, int y, int w, int h, int s, int a) override { add("fillArc", x, y, w, h, s, a); }
-    void fillOval(int x, int y, int w, int h) override { add("fillOval", x, y, w, h); }
-    void fillPolygon(const int* xs, const int* ys, unsigned int n) override { points("fillPolygon", xs, ys, n); }
-    void fillRect(int x, int y, int w, int h) override { add("fillRect", x, y, w, h); }
-    void fillRoundRect(int x, int y, int w, int h, int aw, int ah) override { add("fillRoundRect", x, y, w, h, aw, ah); }
-    void flush() override { add("flush"); }
-    ui::Rectangle getClipBounds() const override { return ui::Rectangle(); }
-    ui::Color getColor() const override { return m_color; }
-    const bool* getColorMask() const override { return m_mask; }
-    ui::BlendFactor getDestinationBlendFactor() const override { return ui::BLEND_FACTOR_ZERO; }
-    ui::Font getFont() const override { return ui::Font("Arial", 0, 12); }
-    float getLineWidth() const override { return 1; }
-    ui::Point getOrigin() const override { return ui::Point(); }
-    const ui::PaintPattern& getPaintPattern() const override { return m_color; }
-    ui::BlendFactor getSourceBlendFactor() const override { return ui::BLEND_FACTOR_ONE; }
-    ui::Rectangle getStringBounds(const char*) const override { return ui::Rectangle(); }
-    bool hitClip(int, int, int, int) const override { return true; }
-    bool isClipEnabled() const override { return false; }
-    bool isColorModulateEnabled() const override { return false; }
-    bool isLineSmoothingEnabled() const override { return false; }
-    void reset() override { add("reset"); }
-    void setBlendFactors(ui::BlendFactor s, ui::BlendFactor d) override { add("setBlendFactors", s, d); }
-    void setClipBounds(int x, int y, int w, int h) override { add("setClipBounds", x, y, w, h); }
-    void setClipBounds(const ui::Rectangle& r) override { add("setClipBoundsRect", r.getX(), r.getY(), r.getWidth(), r.getHeight()); }
-    void setClipEnabled(bool e) override { add("setClipEnabled", e); }
-    void setColor(const ui::Color&) override { add("setColor"); }
-    void setColorMask(bool r, bool g, bool b, bool a) override { add("setColorMask", r, g, b, a); }
-    void setColorModulateEnabled(bool e) override { add("setColorModulateEnabled", e); }
-    void setFont(const ui::Font& f) override { add(std::string("setFont ") + f.getFamily(), f.getStyle(), f.getSize()); }
-    void setLineSmoothingEnabled(bool e) override { add("setLineSmoothingEnabled", e); }
-    void setLineWidth(float w) override
-    {
-        char buffer[32];
-        snprintf(buffer, sizeof(buffer), "setLineWidth %a", std::isnan(w) ? 0.0 : static_cast<double>(w));
-        text += buffer;
-        text += std::isnan(w) ? " nan\n" : "\n";
-    }
-    void setOrigin(int x, int y) override { add("setOrigin", x, y); }
-    void setPaintPattern(const ui::PaintPattern& p) override
-    {
-        const ui::Color a = p.getColor(0, 0);
-        const ui::Color b = p.getColor(10, 0);
-        char buffer[160];
-        snprintf(buffer, sizeof(buffer), "setPaintPattern %a %a %a %a %a %a %a %a\n", a.getRed(), a.getGreen(),
-                 a.getBlue(), a.getAlpha(), b.getRed(), b.getGreen(), b.getBlue(), b.getAlpha());
-        text += buffer;
-    }
-    void setSize(int w, int h) override { add("setSize", w, h); }
-    void translate(int dx, int dy) override { add("translate", dx, dy); }
-
-private:
-    template <typename... Args>
-    void add(const std::string& name, Args... args)
-    {
-        text += name;
-        const long values[] = {0, static_cast<long>(args)...};
-        for (std::size_t i = 1; i < sizeof(values) / sizeof(values[0]); ++i) {
-            text += ' ';
-            text += std::to_string(values[i]);
-        }
-        text += '\n';
-    }
-    void points(const char* name, const int* xs, const int* ys, unsigned int n)
-    {
-        if (0 != reinterpret_cast<std::uintptr_t>(xs) % alignof(int) ||
-            0 != reinterpret_cast<std::uintptr_t>(ys) % alignof(int)) {
-            abort();
-        }
-        text += name;
-        for (unsigned int i = 0; i < n; ++i) {
-            text += ' ' + std::to_string(xs[i]) + ',' + std::to_string(ys[i]);
-        }
-        text += '\n';
-    }
-
-    bool m_mask[4] = {true, true, true, true};
-    ui::Color m_color{0.0f, 0.0f, 0.0f, 1.0f};
-};
+    return all;
+}
 
 // The calls a recorder's target must receive, made directly: forwards each
 // call to the log as the recorder's rules say it reaches a replay target, and
@@ -324,19 +243,6 @@ bool same_state(const ui::Graphics& a, const ui::Graphics& b)
         && ca.getGreen() == cb.getGreen() && ca.getBlue() == cb.getBlue() && ca.getAlpha() == cb.getAlpha();
 }
 
-class FuzzImage : public ui::Image {
-public:
-    FuzzImage(int width, int height) : m_width(width), m_height(height) {}
-    void flush() override {}
-    int getHeight() const override { return m_height; }
-    ui::ImageProducer* getSource() const override { return 0; }
-    int getWidth() const override { return m_width; }
-
-private:
-    int m_width;
-    int m_height;
-};
-
 class Input {
 public:
     Input(const uint8_t* data, size_t size) : m_data(data), m_size(size), m_at(0) {}
@@ -451,36 +357,34 @@ void record(ui::DeferredGraphics& recorder, Reference& reference, const uint8_t*
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzImage* images[2] = {new FuzzImage(16, 8), new FuzzImage(3, 5)};
-    {
-        ui::DeferredGraphics recorder;
-        Log made;
-        Reference reference(made);
-        record(recorder, reference, data, size, reinterpret_cast<ui::Image* const*>(images));
+    const util::Ref<ui::Image> images[2] = {util::adopt<ui::Image>(new BlankImage(16, 8)),
+                                            util::adopt<ui::Image>(new BlankImage(3, 5))};
+    ui::Image* const targets[2] = {images[0].get(), images[1].get()};
+    ui::DeferredGraphics recorder;
+    RecordingGraphics made(RecordingGraphics::EVERY_CALL);
+    Reference reference(made);
+    record(recorder, reference, data, size, targets);
 
-        Log first;
-        recorder.run(first);
-        Log second;
-        recorder.run(second);
-        ui::DeferredGraphics copy;
-        recorder.run(copy);
-        Log third;
-        copy.run(third);
-        if (made.text != first.text || first.text != second.text || first.text != third.text) {
-            fprintf(stderr, "replays differ from the calls as made:\n%s---\n%s---\n%s---\n%s", made.text.c_str(),
-                    first.text.c_str(), second.text.c_str(), third.text.c_str());
-            abort();
-        }
-        recorder.reset();
-        if (0 != recorder.getCommandsSize()) {
-            abort();
-        }
-        copy.reset();
-        if (1 != images[0]->getRefCount() || 1 != images[1]->getRefCount()) {
-            abort();
-        }
+    RecordingGraphics first(RecordingGraphics::EVERY_CALL);
+    recorder.run(first);
+    RecordingGraphics second(RecordingGraphics::EVERY_CALL);
+    recorder.run(second);
+    ui::DeferredGraphics copy;
+    recorder.run(copy);
+    RecordingGraphics third(RecordingGraphics::EVERY_CALL);
+    copy.run(third);
+    if (made.calls != first.calls || first.calls != second.calls || first.calls != third.calls) {
+        fprintf(stderr, "replays differ from the calls as made:\n%s---\n%s---\n%s---\n%s", text(made).c_str(),
+                text(first).c_str(), text(second).c_str(), text(third).c_str());
+        abort();
     }
-    util::release(images[0]);
-    util::release(images[1]);
+    recorder.reset();
+    if (0 != recorder.getCommandsSize()) {
+        abort();
+    }
+    copy.reset();
+    if (1 != images[0]->getRefCount() || 1 != images[1]->getRefCount()) {
+        abort();
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "ui/bufferedimage.h"
 #include "ui/colormodel.h"
 #include "ui/imagereader.h"
+#include "util/ref.h"
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -50,20 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     }
 
-    ui::ImageReader* reader = ui::ImageReader::createImageReader(path);
+    const std::unique_ptr<ui::ImageReader> reader(ui::ImageReader::createImageReader(path));
     if (0 == reader) {
         return 0;
     }
-    ui::Image* image = reader->read();
-    delete reader;
+    const util::Ref<ui::Image> image = util::adopt(reader->read());
     if (0 != image) {
-        ui::BufferedImage* buffered = static_cast<ui::BufferedImage*>(image);
+        const ui::BufferedImage* buffered = static_cast<const ui::BufferedImage*>(image.get());
         float rgba[4];
         if (buffered->getWidth() > 0 && buffered->getHeight() > 0) {
             buffered->getColorModel()->decodeSrgba(
                 buffered->getPixel(buffered->getWidth() - 1, buffered->getHeight() - 1), rgba);
         }
-        util::release(image);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "componenttesting.h"
-#include "recordinggraphics.h"
+#include "support/componentprobes.h"
 #include "support/listenerregistry.h"
+#include "support/recordinggraphics.h"
 
 #include "ui/component.h"
 #include "ui/componentui.h"
@@ -23,9 +23,9 @@
 
 namespace {
 
-using test::ProbeComponent;
-using test::ProbeContainer;
-using test::RecordingGraphics;
+using qorvtest::ProbeComponent;
+using qorvtest::ProbeContainer;
+using qorvtest::RecordingGraphics;
 
 std::string describe(const ui::Rectangle& r)
 {
@@ -238,9 +238,9 @@ TEST(Component, ContainsUsesTheBoundsOrTheDelegate)
 
 TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
 {
-    test::ToolkitScope toolkit;
+    qorvtest::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    auto panel = util::adopt(new test::ProbePanel());
+    auto panel = util::adopt(new qorvtest::ProbePanel());
     auto middle = util::adopt(new ProbeContainer("middle"));
     auto leaf = util::adopt(new ProbeComponent("leaf"));
     panel->add(middle.get(), 0, nullptr);
@@ -281,9 +281,9 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
 
 TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
 {
-    test::ToolkitScope toolkit;
+    qorvtest::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    auto panel = util::adopt(new test::ProbePanel());
+    auto panel = util::adopt(new qorvtest::ProbePanel());
     RecordingGraphics g;
     panel->graphics = &g;
     panel->setLayout(0);
@@ -316,7 +316,7 @@ TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
 
 TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
 {
-    test::Journal journal;
+    qorvtest::Journal journal;
     auto root = util::adopt(new ProbeContainer("root", &journal));
     auto middle = util::adopt(new ProbeContainer("middle", &journal));
     auto leaf = util::adopt(new ProbeComponent("leaf", &journal));
@@ -335,7 +335,7 @@ TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
     EXPECT_FALSE(root->isValid());
     const int rootCount = root->getRefCount();
     {
-        test::ToolkitScope toolkit;
+        qorvtest::ToolkitScope toolkit;
         leaf->revalidate();
         middle->revalidate();
         EXPECT_EQ(rootCount + 1, root->getRefCount());
@@ -352,7 +352,7 @@ TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)
 
 TEST(Component, ValidateOfAnUndisplayableTreeLaysNothingOut)
 {
-    test::Journal journal;
+    qorvtest::Journal journal;
     auto root = util::adopt(new ProbeContainer("root", &journal));
     auto leaf = util::adopt(new ProbeComponent("leaf", &journal));
     root->add(leaf.get(), nullptr);
@@ -376,7 +376,7 @@ TEST(Component, PaintsComponentThenBorderThenChildrenAndRestoresState)
 {
     auto root = util::adopt(new ProbeContainer("root"));
     auto ui = util::adopt(new ui::ComponentUi());
-    auto border = util::adopt(new test::OutlineBorder());
+    auto border = util::adopt(new qorvtest::OutlineBorder());
     auto child = util::adopt(new ProbeComponent("child"));
     root->setUi(ui.get());
     root->setBorder(border.get());
@@ -708,7 +708,7 @@ TEST(Component, FocusOwnerHasTheFocusAndRepaintsOnChange)
     b->setFocusable(true);
     EXPECT_FALSE(a->hasFocus());
     {
-        test::ToolkitScope toolkit;
+        qorvtest::ToolkitScope toolkit;
         ui::KeyboardFocusManager& focus = ui::GetEventDispatcher()->getKeyboardFocusManager();
         const int aRepaints = a->repaints;
         focus.setFocusOwner(a.get());

@@ -1,5 +1,5 @@
-#include "componenttesting.h"
-#include "recordinggraphics.h"
+#include "support/componentprobes.h"
+#include "support/recordinggraphics.h"
 
 #include "ui/absolutelayout.h"
 #include "ui/borderlayout.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-using test::Journal;
-using test::ProbeComponent;
-using test::ProbeContainer;
-using test::RecordingGraphics;
+using qorvtest::Journal;
+using qorvtest::ProbeComponent;
+using qorvtest::ProbeContainer;
+using qorvtest::RecordingGraphics;
 
 // Logs what a container hands its layout manager.
 class LoggingLayout : public ui::AbsoluteLayout {
@@ -195,7 +195,7 @@ TEST(Container, SetLayoutHandsEveryChildOverWithNullConstraints)
 
     // A border layout put in afterwards takes each child into the centre in
     // turn and ends up laying out only the last.
-    auto stretchy = util::adopt(new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0),
+    auto stretchy = util::adopt(new qorvtest::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0),
                                                 ui::Dimension(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT)));
     a->setUi(stretchy.get());
     b->setUi(stretchy.get());
@@ -411,7 +411,7 @@ TEST(Utilities, RootAndScreenConversion)
 
     // Shown in a panel without a window: the panel's screen origin is
     // unknown (0, 0) and the offsets of the chain below it are taken off.
-    auto panel = util::adopt(new test::ProbePanel());
+    auto panel = util::adopt(new qorvtest::ProbePanel());
     panel->setLayout(0);
     panel->add(root.get(), nullptr);
     root->setBounds(10, 20, 100, 100);

@@ -3,177 +3,27 @@
 #include "ui/image.h"
 #include "util/ref.h"
 
+#include "support/blankimage.h"
+#include "support/recordinggraphics.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using qorvtest::BlankImage;
+using qorvtest::RecordingGraphics;
 using ui::DeferredGraphics;
-
-// Writes every call it receives as one line of text.
-class LoggingGraphics : public ui::Graphics {
-public:
-    std::vector<std::string> log;
-
-    void clipRect(int x, int y, int w, int h) override { add("clipRect", {x, y, w, h}); }
-    void drawArc(int x, int y, int w, int h, int s, int a) override { add("drawArc", {x, y, w, h, s, a}); }
-    void drawImage(ui::Image* image, int x, int y) override { add("drawImage3" + name(image), {x, y}); }
-    void drawImage(ui::Image* image, int x, int y, int w, int h) override
-    {
-        add("drawImage5" + name(image), {x, y, w, h});
-    }
-    void drawImage(ui::Image* image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2,
-                   int sy2) override
-    {
-        add("drawImage" + name(image), {dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2});
-    }
-    void drawLine(int x1, int y1, int x2, int y2) override { add("drawLine", {x1, y1, x2, y2}); }
-    void drawOval(int x, int y, int w, int h) override { add("drawOval", {x, y, w, h}); }
-    void drawPolygon(const int* xs, const int* ys, unsigned int n) override { points("drawPolygon", xs, ys, n); }
-    void drawPolyline(const int* xs, const int* ys, unsigned int n) override { points("drawPolyline", xs, ys, n); }
-    void drawRect(int x, int y, int w, int h) override { add("drawRect", {x, y, w, h}); }
-    void drawRoundRect(int x, int y, int w, int h, int aw, int ah) override
-    {
-        add("drawRoundRect", {x, y, w, h, aw, ah});
-    }
-    void drawString(const char* text, int x, int y) override
-    {
-        add(std::string("drawString \"") + text + "\"", {x, y});
-    }
-    void fillArc(int x, int y, int w, int h, int s, int a) override { add("fillArc", {x, y, w, h, s, a}); }
-    void fillOval(int x, int y, int w, int h) override { add("fillOval", {x, y, w, h}); }
-    void fillPolygon(const int* xs, const int* ys, unsigned int n) override { points("fillPolygon", xs, ys, n); }
-    void fillRect(int x, int y, int w, int h) override { add("fillRect", {x, y, w, h}); }
-    void fillRoundRect(int x, int y, int w, int h, int aw, int ah) override
-    {
-        add("fillRoundRect", {x, y, w, h, aw, ah});
-    }
-    void flush() override { add("flush", {}); }
-    ui::Rectangle getClipBounds() const override { return ui::Rectangle(); }
-    ui::Color getColor() const override { return ui::Color(0.0f, 0.0f, 0.0f, 1.0f); }
-    const bool* getColorMask() const override { return m_mask; }
-    ui::BlendFactor getDestinationBlendFactor() const override { return ui::BLEND_FACTOR_ZERO; }
-    ui::Font getFont() const override { return ui::Font("Arial", ui::FONT_STYLE_PLAIN, 12); }
-    float getLineWidth() const override { return 1; }
-    ui::Point getOrigin() const override { return ui::Point(); }
-    const ui::PaintPattern& getPaintPattern() const override { return m_color; }
-    ui::BlendFactor getSourceBlendFactor() const override { return ui::BLEND_FACTOR_ONE; }
-    ui::Rectangle getStringBounds(const char*) const override { return ui::Rectangle(); }
-    bool hitClip(int, int, int, int) const override { return true; }
-    bool isClipEnabled() const override { return false; }
-    bool isColorModulateEnabled() const override { return false; }
-    bool isLineSmoothingEnabled() const override { return false; }
-    void reset() override { add("reset", {}); }
-    void setBlendFactors(ui::BlendFactor s, ui::BlendFactor d) override { add("setBlendFactors", {s, d}); }
-    void setClipBounds(int x, int y, int w, int h) override { add("setClipBounds", {x, y, w, h}); }
-    void setClipBounds(const ui::Rectangle& r) override
-    {
-        std::ostringstream out;
-        out << "setClipBoundsRect " << r.x << "," << r.y << "," << r.width << "," << r.height;
-        log.push_back(out.str());
-    }
-    void setClipEnabled(bool e) override { add("setClipEnabled", {e}); }
-    void setColor(const ui::Color& c) override { log.push_back("setColor " + color(c)); }
-    void setColorMask(bool r, bool g, bool b, bool a) override { add("setColorMask", {r, g, b, a}); }
-    void setColorModulateEnabled(bool e) override { add("setColorModulateEnabled", {e}); }
-    void setFont(const ui::Font& f) override
-    {
-        add(std::string("setFont ") + f.getFamily(), {f.getStyle(), f.getSize()});
-    }
-    void setLineSmoothingEnabled(bool e) override { add("setLineSmoothingEnabled", {e}); }
-    void setLineWidth(float w) override
-    {
-        std::ostringstream out;
-        out << "setLineWidth " << w;
-        log.push_back(out.str());
-    }
-    void setOrigin(int x, int y) override { add("setOrigin", {x, y}); }
-    void setPaintPattern(const ui::PaintPattern& p) override
-    {
-        log.push_back("setPaintPattern " + color(p.getColor(0, 0)) + " " + color(p.getColor(10, 0)));
-    }
-    void setSize(int w, int h) override { add("setSize", {w, h}); }
-    void translate(int dx, int dy) override { add("translate", {dx, dy}); }
-
-    static std::string color(const ui::Color& c)
-    {
-        std::ostringstream out;
-        out << c.getRed() << "/" << c.getGreen() << "/" << c.getBlue() << "/" << c.getAlpha();
-        return out.str();
-    }
-
-private:
-    void add(const std::string& what, std::initializer_list<int> values)
-    {
-        std::ostringstream out;
-        out << what;
-        const char* separator = " ";
-        for (int v : values) {
-            out << separator << v;
-            separator = ",";
-        }
-        log.push_back(out.str());
-    }
-    void points(const std::string& what, const int* xs, const int* ys, unsigned int n)
-    {
-        // Reading through the pointers is what a real target does.
-        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(xs) % alignof(int));
-        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(ys) % alignof(int));
-        std::ostringstream out;
-        out << what << " " << n;
-        for (unsigned int i = 0; i < n; ++i) {
-            out << " (" << xs[i] << "," << ys[i] << ")";
-        }
-        log.push_back(out.str());
-    }
-    static std::string name(ui::Image* image)
-    {
-        std::ostringstream out;
-        out << "[" << image->getWidth() << "x" << image->getHeight() << "]";
-        return out.str();
-    }
-
-    bool m_mask[4] = {true, true, true, true};
-    ui::Color m_color{0.0f, 0.0f, 0.0f, 1.0f};
-};
-
-class TestImage : public ui::Image {
-public:
-    TestImage(int width, int height, bool* deleted = 0)
-        : m_width(width)
-        , m_height(height)
-        , m_deleted(deleted)
-    {
-    }
-    ~TestImage() override
-    {
-        if (m_deleted) {
-            *m_deleted = true;
-        }
-    }
-    void flush() override {}
-    int getHeight() const override { return m_height; }
-    ui::ImageProducer* getSource() const override { return 0; }
-    int getWidth() const override { return m_width; }
-
-private:
-    int m_width;
-    int m_height;
-    bool* m_deleted;
-};
 
 std::vector<std::string> replay(const DeferredGraphics& recorder)
 {
-    LoggingGraphics target;
+    RecordingGraphics target(RecordingGraphics::EVERY_CALL);
     recorder.run(target);
-    return target.log;
+    return target.calls;
 }
 
 // The bytes of the list from an offset, as values of the given types.
@@ -188,7 +38,7 @@ T at(const DeferredGraphics& g, unsigned int offset)
 
 TEST(DeferredGraphicsTest, ReplayReproducesTheCallsTwice)
 {
-    auto image = util::adopt(new TestImage(32, 16));
+    auto image = util::adopt(new BlankImage(32, 16));
     DeferredGraphics g;
     const int xs[] = {1, 2, 3};
     const int ys[] = {4, 5, 6};
@@ -415,7 +265,7 @@ TEST(DeferredGraphicsTest, ClipRectWorksInDrawingCoordinates)
 
 TEST(DeferredGraphicsTest, ShortDrawImageFormsBecomeTheFullForm)
 {
-    auto image = util::adopt(new TestImage(40, 30));
+    auto image = util::adopt(new BlankImage(40, 30));
     DeferredGraphics g;
     g.drawImage(image.get(), 5, 5, 0, 10);
     g.drawImage(image.get(), 5, 5, 20, 0);
@@ -430,8 +280,8 @@ TEST(DeferredGraphicsTest, ShortDrawImageFormsBecomeTheFullForm)
 TEST(DeferredGraphicsTest, ImageReferencesStayBalanced)
 {
     bool deleted = false;
-    auto image = util::adopt(new TestImage(8, 8, &deleted));
-    auto other = util::adopt(new TestImage(4, 4));
+    auto image = util::adopt(new BlankImage(8, 8, &deleted));
+    auto other = util::adopt(new BlankImage(4, 4));
     {
         DeferredGraphics g;
         g.drawImage(image.get(), 0, 0);
@@ -481,7 +331,7 @@ TEST(DeferredGraphicsTest, ResetKeepsTheStateAndTheMemory)
 
 TEST(DeferredGraphicsDeathTest, ContractViolations)
 {
-    auto image = util::adopt(new TestImage(8, 8));
+    auto image = util::adopt(new BlankImage(8, 8));
     DeferredGraphics g;
     EXPECT_DEATH(g.drawImage(0, 0, 0), "\\(0 != image\\)");
     EXPECT_DEATH(g.drawImage(image.get(), 0, 0, -1, 5), "\\(width >= 0\\)");

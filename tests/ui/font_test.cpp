@@ -10,7 +10,7 @@
 #include "ui/raster.h"
 #include "util/ref.h"
 
-#include "nullgraphics.h"
+#include "support/nullgraphics.h"
 
 #include <gtest/gtest.h>
 #include FT_BITMAP_H
@@ -382,15 +382,15 @@ TEST_F(FontTest, DataIsMadeOnceAndKept)
     }
 }
 
-// Records what the font renderer asks of a graphics object.
-class RecordingGraphics : public test::NullGraphics {
+// Notes what the font renderer asks of a graphics object.
+class GlyphCalls : public qorvtest::NullGraphics {
 public:
     void drawImage(Image* image, int x, int y) override
     {
         log.push_back("drawImage " + std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()) +
                       " at " + std::to_string(x) + "," + std::to_string(y));
     }
-    using test::NullGraphics::drawImage;
+    using qorvtest::NullGraphics::drawImage;
     void setBlendFactors(BlendFactor source, BlendFactor destination) override
     {
         log.push_back("setBlendFactors " + std::to_string(source) + "," + std::to_string(destination));
@@ -419,7 +419,7 @@ TEST_F(FontTest, RendererDrawsGlyphImagesAlongTheBaseline)
 
     std::unique_ptr<GlyphVector> glyphs(font.createGlyphVector("a b"));
     const LineMetrics line = font.getLineMetrics();
-    RecordingGraphics graphics;
+    GlyphCalls graphics;
     renderer->drawString(graphics, "a b", Point(3.9, 20.2));
     std::vector<std::string> expected = {
         "setBlendFactors 2,1",

@@ -3,7 +3,7 @@
 #include "ui/graphics.h"
 #include "ui/graphicsstate.h"
 
-#include "nullgraphics.h"
+#include "support/nullgraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using namespace ui;
 
 // Keeps the state items and logs the setters, in call order; draws nothing.
-class StateGraphics : public test::NullGraphics {
+class StateGraphics : public qorvtest::NullGraphics {
 public:
     StateGraphics()
         : m_pattern(new Color(1, 1, 1, 1))

@@ -1,4 +1,4 @@
-#include "componenttesting.h"
+#include "support/componentprobes.h"
 
 #include "ui/absolutelayout.h"
 #include "ui/borderlayout.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-using test::ProbeComponent;
-using test::ProbeContainer;
+using qorvtest::ProbeComponent;
+using qorvtest::ProbeContainer;
 
 const ui::Dimension UNBOUNDED(ui::Dimension::MAX_WIDTH, ui::Dimension::MAX_HEIGHT);
 
@@ -52,7 +52,7 @@ public:
         container->setBounds(ui::Rectangle(0.0, 0.0, width, height));
         for (const ChildSpec& spec : children) {
             const auto c = util::adopt(new ProbeComponent("child"));
-            c->setUi(util::adopt(new test::SizedUi(spec.preferred, spec.minimum, spec.maximum)).get());
+            c->setUi(util::adopt(new qorvtest::SizedUi(spec.preferred, spec.minimum, spec.maximum)).get());
             c->setVisible(spec.visible);
             container->add(c.get(), nullptr);
         }
@@ -255,7 +255,7 @@ TEST(BorderLayout, LaysOutTheFiveLocations)
         Fixture fixture(border.get(), ui::Insets(1, 2, 3, 4), 200, 100, {});
         for (std::size_t i = 0; i < bc.children.size(); ++i) {
             auto c = util::adopt(new ProbeComponent("child"));
-            auto ui = util::adopt(new test::SizedUi(bc.children[i].preferred, bc.children[i].minimum,
+            auto ui = util::adopt(new qorvtest::SizedUi(bc.children[i].preferred, bc.children[i].minimum,
                                                   bc.children[i].maximum));
             c->setUi(ui.get());
             ui.reset();
@@ -273,7 +273,7 @@ TEST(BorderLayout, PreferredAndMinimumSizes)
 
     const ChildSpec north = {ui::Dimension(100, 20), ui::Dimension(10, 2), UNBOUNDED, true};
     auto n = util::adopt(new ProbeComponent("north"));
-    auto northUi = util::adopt(new test::SizedUi(north.preferred, north.minimum, north.maximum));
+    auto northUi = util::adopt(new qorvtest::SizedUi(north.preferred, north.minimum, north.maximum));
     n->setUi(northUi.get());
     const ui::BorderLayoutLocation northLocation = ui::BORDER_LAYOUT_LOCATION_NORTH;
     fixture.container->add(n.get(), &northLocation);
@@ -292,7 +292,7 @@ TEST(BorderLayout, PreferredAndMinimumSizes)
     };
     for (const Part& part : parts) {
         auto c = util::adopt(new ProbeComponent("part"));
-        auto ui = util::adopt(new test::SizedUi(part.preferred, part.preferred, part.preferred));
+        auto ui = util::adopt(new qorvtest::SizedUi(part.preferred, part.preferred, part.preferred));
         c->setUi(ui.get());
         ui.reset();
         fixture.container->add(c.get(), &part.location);
@@ -310,7 +310,7 @@ TEST(BorderLayout, ANewOccupantReplacesTheOldOneWhichStaysWhereItWas)
     auto first = util::adopt(new ProbeComponent("first"));
     auto second = util::adopt(new ProbeComponent("second"));
     auto centre = util::adopt(new ProbeComponent("centre"));
-    auto ui = util::adopt(new test::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0), UNBOUNDED));
+    auto ui = util::adopt(new qorvtest::SizedUi(ui::Dimension(10, 10), ui::Dimension(0, 0), UNBOUNDED));
     first->setUi(ui.get());
     second->setUi(ui.get());
     centre->setUi(ui.get());
@@ -361,7 +361,7 @@ TEST(BorderLayout, SetSizeClampsToMaximumThenMinimum)
     };
     for (const Case& c : cases) {
         auto component = util::adopt(new ProbeComponent("c"));
-        auto ui = util::adopt(new test::SizedUi(ui::Dimension(1, 1), c.minimum, c.maximum));
+        auto ui = util::adopt(new qorvtest::SizedUi(ui::Dimension(1, 1), c.minimum, c.maximum));
         component->setUi(ui.get());
         ui::BorderLayout::setSize(*component, c.width, c.height);
         EXPECT_EQ(c.expected, component->getSize());

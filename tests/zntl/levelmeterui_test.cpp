@@ -1,6 +1,6 @@
+#include "support/componentprobes.h"
+#include "support/recordinggraphics.h"
 #include "ui/bufferedimage.h"
-#include "ui/componenttesting.h"
-#include "ui/recordinggraphics.h"
 #include "util/ref.h"
 #include "zntl/levelmeter.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using test::RecordingGraphics;
+using qorvtest::RecordingGraphics;
 using zntl::LevelMeter;
 using zntl::LevelMeterUi;
 
@@ -158,7 +158,7 @@ struct LayoutCase {
 
 TEST(LevelMeterUi, PartsStackByTheTickAlignment)
 {
-    test::ToolkitScope toolkit;
+    qorvtest::ToolkitScope toolkit;
     // Mask 300 x 20, tick width 4, gap 4; SansSerif 12 lines are 14 high.
     const LayoutCase cases[] = {
         {ui::ALIGN_VERTICAL_CENTER, false, false, 0, 0, 0, 0, 0, 20},

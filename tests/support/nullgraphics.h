@@ -1,11 +1,11 @@
-#ifndef TESTS_UI_NULLGRAPHICS_H
-#define TESTS_UI_NULLGRAPHICS_H
+#ifndef TESTS_SUPPORT_NULLGRAPHICS_H
+#define TESTS_SUPPORT_NULLGRAPHICS_H
 
 #include "ui/color.h"
 #include "ui/font.h"
 #include "ui/graphics.h"
 
-namespace test {
+namespace qorvtest {
 
 // A graphics object that draws nothing and keeps nothing: its state always
 // reads as a fresh one's. A base for test doubles that watch a few calls.

@@ -1,5 +1,5 @@
-#ifndef TESTS_UI_COMPONENTTESTING_H
-#define TESTS_UI_COMPONENTTESTING_H
+#ifndef TESTS_SUPPORT_COMPONENTPROBES_H
+#define TESTS_SUPPORT_COMPONENTPROBES_H
 
 #include "ui/border.h"
 #include "ui/component.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace qorvtest {
 
 // A shared log of what the probes below did, in order.
 struct Journal {
