@@ -176,7 +176,8 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
                 for (unsigned property : READINGS) {
                     double value = 0.0;
                     UInt32 size = sizeof value;
-                    AudioUnitGetProperty(unit, hwk::AU_PROPERTY_BASE + property, kAudioUnitScope_Global, 0, &value, &size);
+                    AudioUnitGetProperty(unit, hwk::AU_PROPERTY_BASE + property, kAudioUnitScope_Global, 0, &value,
+                                         &size);
                     sum += value;
                 }
             }
