@@ -3,7 +3,9 @@
 // function, sets the stream format and the parameters, initialises, renders
 // an audio file (or a built-in test signal) in host-sized blocks through the
 // render callback, and prints the published readings at an interval and at
-// the end.
+// the end: as text (a level at the plug-in's floor as -inf), or as one JSON
+// object of numbers, with the progress on standard error if that is a
+// terminal.
 //
 // Bad input (options, files, formats, channel counts) ends the program with
 // one error line on the standard error stream and a non-zero status: 2 for a
@@ -21,14 +23,18 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,11 +82,19 @@ struct Failure {
 
 void fail(int status, const char* format, ...)
 {
-    char text[1024];
+    // Measured first, so that no message is cut: a long path must not take
+    // the reason with it.
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) {
+        vsnprintf(&text[0], text.size() + 1, format, again);
+    }
+    va_end(again);
     throw Failure{text, status};
 }
 
@@ -97,7 +111,8 @@ const char USAGE[] =
     "  --rate HZ         built-in signal: sample rate (default 48000)\n"
     "  --channels N      built-in signal: channels, 1 to 6 (default 2)\n"
     "  --duration S      built-in signal: seconds (default 5)\n"
-    "  --json            print one JSON object instead of text\n"
+    "  --json            print one JSON object instead of text (progress on\n"
+    "                    standard error when it is a terminal)\n"
     "  --help            print this and exit\n";
 
 struct Options {
@@ -114,12 +129,27 @@ struct Options {
     bool generatorOption = false;
 };
 
+// A whole number is digits only: strtoll would also take leading blanks
+// and a sign.
+bool isWholeNumber(const char* text)
+{
+    if (!*text) {
+        return false;
+    }
+    for (const char* at = text; *at; ++at) {
+        if (*at < '0' || *at > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 unsigned parseUnsigned(const char* option, const char* text, unsigned low, unsigned high)
 {
     errno = 0;
     char* end = nullptr;
     const long long value = strtoll(text, &end, 10);
-    if (!*text || *end || errno || value < low || value > high) {
+    if (!isWholeNumber(text) || *end || errno || value < low || value > high) {
         fail(2, "%s: %s needs a whole number from %u to %u, not '%s'", PROGRAM, option, low, high, text);
     }
     return static_cast<unsigned>(value);
@@ -130,7 +160,9 @@ double parseDouble(const char* option, const char* text, double low, double high
     errno = 0;
     char* end = nullptr;
     const double value = strtod(text, &end);
-    if (!*text || *end || errno || !std::isfinite(value) || value < low || value > high) {
+    // strtod skips leading blanks; a number given on the command line has none.
+    if (!*text || isspace(static_cast<unsigned char>(*text)) || *end || errno || !std::isfinite(value) || value < low
+        || value > high) {
         fail(2, "%s: %s needs a number from %g to %g, not '%s'", PROGRAM, option, low, high, text);
     }
     return value;
@@ -203,7 +235,7 @@ Options parseOptions(int argc, char** argv)
             // it gets the same message as a file with too many channels.
             char* end = nullptr;
             const long long asked = strtoll(value, &end, 10);
-            if (*value && !*end && asked > static_cast<long long>(MAX_CHANNELS)) {
+            if (isWholeNumber(value) && !*end && asked > static_cast<long long>(MAX_CHANNELS)) {
                 fail(1, "%s: %s channels requested; the plug-in meters at most %u", PROGRAM, value, MAX_CHANNELS);
             }
             options.channels = parseUnsigned("--channels", value, 1, MAX_CHANNELS);
@@ -333,9 +365,22 @@ public:
             fail(1, "%s: cannot read '%s': %s", PROGRAM, m_path.c_str(), sf_strerror(m_file));
         }
         const unsigned n = got > 0 ? static_cast<unsigned>(got) : 0;
-        for (unsigned c = 0; c < nChannels; ++c) {
+        // Straight into the staged channel buffers; stereo, the usual case,
+        // in one pass.
+        const float* from = m_interleaved.data();
+        if (2 == nChannels) {
+            float* left = channels[0];
+            float* right = channels[1];
             for (unsigned j = 0; j < n; ++j) {
-                channels[c][j] = m_interleaved[static_cast<size_t>(j) * nChannels + c];
+                left[j] = from[2 * j];
+                right[j] = from[2 * j + 1];
+            }
+            return n;
+        }
+        for (unsigned c = 0; c < nChannels; ++c) {
+            float* to = channels[c];
+            for (unsigned j = 0; j < n; ++j) {
+                to[j] = from[static_cast<size_t>(j) * nChannels + c];
             }
         }
         return n;
@@ -427,20 +472,20 @@ struct Staged {
     bool silent = false;
 };
 
+// Hands the plug-in the staged buffers themselves, as a callback may: the
+// frames are not copied again.
 OSStatus pullInput(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp*, UInt32 bus,
                    UInt32 nFrames, AudioBufferList* data)
 {
-    const Staged& staged = *static_cast<const Staged*>(refCon);
+    Staged& staged = *static_cast<Staged*>(refCon);
     if (!flags || !data || bus != 0 || nFrames != staged.nFrames || data->mNumberBuffers != staged.channels.size()) {
         return paramErr;
     }
     const UInt32 bytes = nFrames * sizeof(float);
     for (UInt32 c = 0; c < data->mNumberBuffers; ++c) {
         AudioBuffer& buffer = data->mBuffers[c];
-        if (!buffer.mData || buffer.mDataByteSize < bytes) {
-            return paramErr;
-        }
-        memcpy(buffer.mData, staged.channels[c].data(), bytes);
+        buffer.mNumberChannels = 1;
+        buffer.mData = staged.channels[c].data();
         buffer.mDataByteSize = bytes;
     }
     if (staged.silent) {
@@ -487,6 +532,21 @@ Reading readReadings(AudioUnit unit, unsigned nChannels, double time)
     return reading;
 }
 
+// The plug-in publishes a level of nothing as its floor, 20 log10 of the
+// smallest normal double; a person reads that as minus infinity.
+const double FLOOR_DB = 20.0 * std::log10(std::numeric_limits<double>::min());
+
+std::string textDb(double value)
+{
+    char text[32];
+    if (value <= FLOOR_DB) {
+        snprintf(text, sizeof text, "%10s", "-inf");
+    } else {
+        snprintf(text, sizeof text, "%10.2f", value);
+    }
+    return text;
+}
+
 void printTextReading(const Reading& reading, const char* label)
 {
     for (size_t c = 0; c < reading.channels.size(); ++c) {
@@ -497,7 +557,8 @@ void printTextReading(const Reading& reading, const char* label)
         } else {
             snprintf(time, sizeof time, "%.3f", reading.time);
         }
-        printf("%9s %3zu %10.2f %10.2f %10.2f %10.2f\n", time, c, r.peak, r.hold, r.clip, r.loudness);
+        printf("%9s %3zu %s %s %s %s\n", time, c, textDb(r.peak).c_str(), textDb(r.hold).c_str(),
+               textDb(r.clip).c_str(), textDb(r.loudness).c_str());
     }
 }
 
@@ -512,10 +573,57 @@ std::string jsonNumber(double value)
     return text;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of text (at most
+// n bytes), or 0 when there is none: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+size_t utf8SequenceLength(const unsigned char* text, size_t n)
+{
+    const unsigned char lead = text[0];
+    size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = 0xE0 == lead ? 0xA0 : 0x80;
+        high = 0xED == lead ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = 0xF0 == lead ? 0x90 : 0x80;
+        high = 0xF4 == lead ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (n < length || text[1] < low || text[1] > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (text[i] < 0x80 || text[i] > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A JSON string of text. File names are bytes: a byte that is not part of
+// well-formed UTF-8 becomes U+FFFD, so that the output stays valid JSON.
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (unsigned char ch : text) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char ch = bytes[i];
+        if (ch >= 0x80) {
+            const size_t length = utf8SequenceLength(bytes + i, text.size() - i);
+            if (0 == length) {
+                out += "\\ufffd";
+            } else {
+                out.append(text, i, length);
+                i += length - 1;
+            }
+            continue;
+        }
         switch (ch) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -600,14 +708,70 @@ void setUp(Instance& instance, const Source& source, const Options& options, Sta
     }
 }
 
+// With --json nothing reaches standard output before the end, so on a
+// terminal the standard error stream shows how far the render is, on one
+// line that is rewritten in place (at most ten times a second) and cleared
+// when the render ends or fails.
+class Progress {
+public:
+    Progress(bool wanted, double rate, uint64_t frames)
+        : m_shown(wanted && isatty(STDERR_FILENO))
+        , m_rate(rate)
+        , m_frames(frames)
+    {
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    ~Progress() { clear(); }
+
+    void update(uint64_t position)
+    {
+        if (!m_shown) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (m_written && now - m_last < std::chrono::milliseconds(100)) {
+            return;
+        }
+        m_last = now;
+        m_written = true;
+        const double seconds = static_cast<double>(position) / m_rate;
+        if (m_frames > 0) {
+            fprintf(stderr, "\r%s: %.0f of %.0f s (%.0f%%)\033[K", PROGRAM, seconds,
+                    static_cast<double>(m_frames) / m_rate, 100.0 * static_cast<double>(position) / m_frames);
+        } else {
+            fprintf(stderr, "\r%s: %.0f s\033[K", PROGRAM, seconds);
+        }
+        fflush(stderr);
+    }
+
+    void clear()
+    {
+        if (m_written) {
+            fputs("\r\033[K", stderr);
+            fflush(stderr);
+            m_written = false;
+        }
+    }
+
+private:
+    const bool m_shown;
+    const double m_rate;
+    const uint64_t m_frames;
+    bool m_written = false;
+    std::chrono::steady_clock::time_point m_last;
+};
+
 // What the host prints: in text a header, the readings at every interval as
-// they come and at the end; in JSON one object, written at the end.
+// they come and at the end; in JSON one object, written at the end, with the
+// progress on a terminal meanwhile.
 class Report {
 public:
     Report(const Options& options, const Source& source, SInt32 version)
         : m_options(options)
         , m_source(source)
         , m_version(version)
+        , m_progress(options.json, source.sampleRate(), source.frameCount())
     {
     }
 
@@ -626,10 +790,11 @@ public:
         printf("%9s %3s %10s %10s %10s %10s\n", "time (s)", "ch", "peak dB", "hold dB", "clip dB", "loud dB");
     }
 
-    void interval(const Reading& reading)
+    void interval(const Reading& reading, uint64_t position)
     {
         if (m_options.json) {
             m_readings.push_back(reading);
+            m_progress.update(position);
         } else {
             printTextReading(reading, nullptr);
             fflush(stdout);
@@ -639,6 +804,7 @@ public:
     // Writes what is left and checks that the output got all of it.
     void end(const Reading& final, uint64_t frames)
     {
+        m_progress.clear();
         if (m_options.json) {
             writeJson(final, frames);
         } else {
@@ -674,6 +840,7 @@ private:
     const Source& m_source;
     const SInt32 m_version;
     std::vector<Reading> m_readings;
+    Progress m_progress;
 };
 
 // True when every staged frame is 0: a real host marks such a block silent.
@@ -733,7 +900,7 @@ uint64_t renderAll(AudioUnit unit, Source& source, const Options& options, Stage
         }
         position += n;
         if (position >= nextReading) {
-            report.interval(readReadings(unit, nChannels, static_cast<double>(position) / rate));
+            report.interval(readReadings(unit, nChannels, static_cast<double>(position) / rate), position);
             while (nextReading <= position) {
                 nextReading += interval;
             }

@@ -9,6 +9,7 @@
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,99 @@ TEST(ZintelHost, ReadsAFileAndReportsItsPeaksAndClip)
     EXPECT_NEAR(-120.0, channels.at(1).at("loudness").get<double>(), 1e-9);
 }
 
+// A level of nothing is published as the floor, a number; the text shows
+// it as -inf, the JSON keeps the number.
+TEST(ZintelHost, TextShowsTheFloorAsMinusInfinity)
+{
+    const int rate = 48000;
+    std::vector<float> frames(2 * rate / 2);
+    for (int j = 0; j < rate / 2; ++j) {
+        frames[2 * j] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * j / rate));
+    }
+    const SoundFile file(rate, 2, frames);
+    const Result text = runHost({file.path()});
+    ASSERT_EQ(0, text.status) << text.err;
+    std::vector<std::vector<std::string>> endLines;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;) {
+            fields.push_back(word);
+        }
+        if (!fields.empty() && "end" == fields[0]) {
+            endLines.push_back(fields);
+        }
+    }
+    ASSERT_EQ(2u, endLines.size()) << text.out;
+    EXPECT_EQ((std::vector<std::string>{"end", "1", "-inf", "-inf", "-inf", "-120.00"}), endLines[1]);
+    EXPECT_EQ("-6.02", endLines[0][3]) << "the hold of a sine of amplitude 0.5";
+    EXPECT_EQ("-inf", endLines[0][4]) << "nothing clipped";
+
+    const Json json = runJson({file.path()});
+    EXPECT_EQ(LOWEST_READING, finalReading(json, 1, "peak"));
+    EXPECT_EQ(LOWEST_READING, finalReading(json, 0, "clip"));
+}
+
+// File names are bytes: the JSON output stays valid JSON (and UTF-8) for a
+// name that is not UTF-8, with each stray byte as U+FFFD, while well-formed
+// UTF-8, quotes, backslashes and control characters come through.
+TEST(ZintelHost, JsonEscapesFileNamesThatAreNotUtf8)
+{
+    const SoundFile file(48000, 1, std::vector<float>(4800, 0.25f));
+    const qorvtest::ScratchDir dir;
+    const std::string name = dir.path("caf\xC3\xA9 \xE9\xFF \xED\xA0\x80 \xC0\xAF \"q\" \\ \x01\t.wav");
+    const std::string shown = dir.path("caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+                                       "\xEF\xBF\xBD\xEF\xBF\xBD \"q\" \\ \x01\t.wav");
+    ASSERT_EQ(0, link(file.path().c_str(), name.c_str()));
+    const Result result = runHost({"--json", name});
+    ASSERT_EQ(0, result.status) << result.err;
+    const Json json = Json::parse(result.out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << result.out;
+    EXPECT_EQ(shown, json.at("source").get<std::string>());
+}
+
+// With --json nothing reaches standard output before the end: on a terminal
+// the standard error stream shows the progress, and clears it at the end;
+// written to a file, it stays empty.
+TEST(ZintelHost, JsonShowsProgressOnlyOnATerminal)
+{
+    int terminal = -1;
+    int follower = -1;
+    ASSERT_EQ(0, openpty(&terminal, &follower, nullptr, nullptr, nullptr));
+    const qorvtest::ScratchDir dir;
+    const std::string outPath = dir.path("out");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_LE(0, out);
+    const char* argv[] = {HOST, "--json", "--duration", "3", nullptr};
+    const pid_t pid = fork();
+    if (0 == pid) {
+        dup2(out, STDOUT_FILENO);
+        dup2(follower, STDERR_FILENO);
+        close(terminal);
+        execv(HOST, const_cast<char**>(argv));
+        _exit(127);
+    }
+    close(follower);
+    close(out);
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+        shown.append(buffer, static_cast<size_t>(n));
+    }
+    close(terminal);
+    int status = -1;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status));
+    EXPECT_EQ(0u, shown.find("\rzintel-host: 1 of 3 s (33%)")) << shown;
+    EXPECT_EQ(shown.size() - 4, shown.rfind("\r\x1b[K")) << "the line is cleared at the end: " << shown;
+    EXPECT_FALSE(Json::parse(qorvtest::ScratchDir::read(outPath), nullptr, false).is_discarded());
+
+    const Result toFile = runHost({"--json", "--duration", "3"});
+    EXPECT_EQ(0, toFile.status);
+    EXPECT_EQ("", toFile.err);
+}
+
 // A sine at a quarter of the sample rate with 45 degrees of phase has its
 // samples 3 dB below its true peak: factor 1 reads the samples, factor 4
 // finds the peak between them.
@@ -306,19 +400,31 @@ TEST(ZintelHost, BadInputGivesOneErrorLine)
     const qorvtest::ScratchDir dir;
     const std::string textPath = dir.write("text", "this is not a sound file\n");
     const std::string missing = textPath + ".missing.wav";
+    // Longer than any fixed message buffer: the reason still ends the line.
+    std::string longMissing = dir.path();
+    while (longMissing.size() < 3000) {
+        longMissing += "folder/";
+    }
+    longMissing += "sound.wav";
 
     const struct {
         std::vector<std::string> arguments;
-        const char* mentions;
+        std::string mentions;
     } cases[] = {
         {{missing}, ".missing.wav"},
+        {{longMissing}, longMissing + "': No such file or directory\n"},
         {{"--json", missing}, ".missing.wav"},
         {{"/tmp"}, "not a regular file"},
-        {{textPath}, textPath.c_str()},
+        {{textPath}, textPath},
         {{tooMany.path()}, "7 channels"},
         {{"--channels", "7"}, "7 channels"},
         {{"--channels", "0"}, "--channels"},
         {{"--block", "0"}, "--block"},
+        {{"--block", " 5"}, "--block"},
+        {{"--block", "+5"}, "--block"},
+        {{"--block", "5 "}, "--block"},
+        {{"--rate", " 48000"}, "--rate"},
+        {{"--channels", " 9"}, "--channels"},
         {{"--block", "65537"}, "--block"},
         {{"--upsample", "5"}, "--upsample"},
         {{"--upsample", "x"}, "--upsample"},
