@@ -351,26 +351,22 @@ public:
             }
             return noErr;
         }
+        double* const buffer = m_buffer.get();
         for (UInt32 b = 0; b < nFrames; b += m_maxFrames) {
             const unsigned n = nFrames - b < m_maxFrames ? nFrames - b : m_maxFrames;
             for (unsigned c = 0; c < channels; ++c) {
                 const float* from = static_cast<const float*>(input.mBuffers[c].mData);
-                for (unsigned j = 0; j < n; ++j) {
-                    m_buffer[c + j * channels] = from ? static_cast<double>(from[b + j]) : 0.0;
-                }
+                withStride(channels, [&](auto stride) { interleave(from ? from + b : nullptr, buffer + c, n, stride); });
             }
             bool silent = inputSilent;
-            m_plugin->process(m_buffer.get(), m_buffer.get(), n, channels, silent);
+            m_plugin->process(buffer, buffer, n, channels, silent);
             if (!silent) {
                 flags &= ~kAudioUnitRenderAction_OutputIsSilent;
             }
             for (unsigned c = 0; c < channels; ++c) {
                 float* to = static_cast<float*>(output.mBuffers[c].mData);
-                if (!to) {
-                    continue;
-                }
-                for (unsigned j = 0; j < n; ++j) {
-                    to[b + j] = static_cast<float>(m_buffer[c + j * channels]);
+                if (to) {
+                    withStride(channels, [&](auto stride) { deinterleave(buffer + c, to + b, n, stride); });
                 }
             }
         }
@@ -387,6 +383,50 @@ private:
     bool isCustomProperty(AudioUnitPropertyID id) const
     {
         return id >= AU_PROPERTY_BASE && id - AU_PROPERTY_BASE < T::getPropertyCount();
+    }
+
+    // The channel count as a constant for the usual counts, so that the
+    // conversion loops below step through the interleaved segment with a
+    // fixed stride; other counts get it at run time.
+    template <unsigned N>
+    struct _Stride {
+        constexpr operator unsigned() const { return N; }
+    };
+
+    template <typename F>
+    static void withStride(unsigned channels, F f)
+    {
+        switch (channels) {
+        case 1: f(_Stride<1>()); break;
+        case 2: f(_Stride<2>()); break;
+        case 4: f(_Stride<4>()); break;
+        case 6: f(_Stride<6>()); break;
+        default: f(channels); break;
+        }
+    }
+
+    // One channel of the host's floats into the interleaved segment (a
+    // missing buffer is silence), and back out.
+    template <typename Stride>
+    static void interleave(const float* from, double* to, unsigned n, Stride stride)
+    {
+        if (!from) {
+            for (unsigned j = 0; j < n; ++j) {
+                to[j * stride] = 0.0;
+            }
+            return;
+        }
+        for (unsigned j = 0; j < n; ++j) {
+            to[j * stride] = static_cast<double>(from[j]);
+        }
+    }
+
+    template <typename Stride>
+    static void deinterleave(const double* from, float* to, unsigned n, Stride stride)
+    {
+        for (unsigned j = 0; j < n; ++j) {
+            to[j] = static_cast<float>(from[j * stride]);
+        }
     }
 
     static bool isUsable(const AudioBuffer& buffer, unsigned long long bytes)

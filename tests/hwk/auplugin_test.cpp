@@ -150,7 +150,7 @@ TEST_F(AuPluginTest, FormatChangeWhileInitialisedIsRefusedAndRateReachesThePlugi
 
 TEST_F(AuPluginTest, RenderPassesAudioThroughBitExactInSegments)
 {
-    const UInt32 channelCounts[] = {1, 2, 6};
+    const UInt32 channelCounts[] = {1, 2, 3, 4, 5, 6};
     const UInt32 frameCounts[] = {1, 4096, 10000};
     for (UInt32 channels : channelCounts) {
         for (UInt32 frames : frameCounts) {
