@@ -9,14 +9,12 @@
 //
 // Prints Google Benchmark's table, then frames per second and the ratios.
 #include "au/AudioUnit.h"
-#include "au/CAStreamBasicDescription.h"
 #include "hwk/auconstants.h"
+#include "support/auhost.h"
 #include "zntl/zintelconstants.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +84,13 @@ ComponentRoutine entry()
 {
     static ComponentRoutine routine = nullptr;
     if (!routine) {
-        void* library = dlopen(QORV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        void* library = qorvtest::load_plugin(QORV_PLUGIN_PATH, &error);
         if (!library) {
-            fprintf(stderr, "bench_meter: cannot load %s: %s\n", QORV_PLUGIN_PATH, dlerror());
+            fprintf(stderr, "bench_meter: cannot load %s: %s\n", QORV_PLUGIN_PATH, error.c_str());
             exit(1);
         }
-        routine = reinterpret_cast<ComponentRoutine>(dlsym(library, zntl::ZINTEL_ENTRY_NAME));
+        routine = qorvtest::find_entry(library, zntl::ZINTEL_ENTRY_NAME);
         if (!routine) {
             fprintf(stderr, "bench_meter: no %s in %s\n", zntl::ZINTEL_ENTRY_NAME, QORV_PLUGIN_PATH);
             exit(1);
@@ -108,76 +107,41 @@ void check(OSStatus status, const char* what)
     }
 }
 
-AudioUnit openInstance(unsigned channels, unsigned maxFrames)
-{
-    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER,
-                                              0, 0};
-    AudioUnit unit = nullptr;
-    check(OpenComponentWithEntry(entry(), &description, &unit), "open");
-    const CAStreamBasicDescription format(RATE, channels);
-    check(AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, &format,
-                               sizeof(AudioStreamBasicDescription)),
-          "input format");
-    check(AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, &format,
-                               sizeof(AudioStreamBasicDescription)),
-          "output format");
-    const UInt32 frames = maxFrames;
-    check(AudioUnitSetProperty(unit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, &frames,
-                               sizeof frames),
-          "slice length");
-    return unit;
-}
-
-// The render callback hands the plug-in the next block of the signal.
-struct Feed {
-    unsigned position = 0;
-};
-
-OSStatus pull(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32 nFrames,
-              AudioBufferList* data)
-{
-    const Feed& feed = *static_cast<const Feed*>(refCon);
-    for (UInt32 c = 0; c < data->mNumberBuffers; ++c) {
-        memcpy(data->mBuffers[c].mData, signal().planar[c].data() + feed.position, nFrames * sizeof(float));
+// An open instance in the given format that takes blocks of up to maxFrames.
+class Instance : public qorvtest::AuHost {
+public:
+    Instance(unsigned channels, unsigned maxFrames)
+        : AuHost(entry(),
+                 ComponentDescription{kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER, 0, 0})
+    {
+        check(openStatus(), "open");
+        check(setFormat(channels, channels, RATE), "format");
+        check(setMaxFrames(maxFrames), "slice length");
     }
-    return noErr;
-}
+};
 
 void BM_MeterPlugin(benchmark::State& state, unsigned factor)
 {
     const Signal& s = signal();
-    AudioUnit unit = openInstance(CHANNELS, BLOCK);
-    Feed feed;
-    const AURenderCallbackStruct callback = {pull, &feed};
-    check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &callback,
-                               sizeof callback),
-          "render callback");
-    check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
-                                static_cast<AudioUnitParameterValue>(factor - 1), 0),
+    Instance host(CHANNELS, BLOCK);
+    check(host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, static_cast<AudioUnitParameterValue>(factor - 1)),
           "upsample rate");
-    check(AudioUnitInitialize(unit), "initialise");
-
-    std::vector<std::vector<float>> output(CHANNELS, std::vector<float>(BLOCK));
-    std::vector<unsigned char> listStorage(AudioBufferListSize(CHANNELS));
-    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(listStorage.data());
-    AudioTimeStamp timeStamp;
-    memset(&timeStamp, 0, sizeof timeStamp);
+    check(host.initialize(), "initialise");
+    // The render callback hands the plug-in the next block of the signal.
+    host.setInput(s.planar);
+    host.prepareOutput(CHANNELS, BLOCK);
     double sum = 0.0;
     for (auto _ : state) {
-        for (feed.position = 0; feed.position < FRAMES; feed.position += BLOCK) {
-            const UInt32 n = std::min(BLOCK, FRAMES - feed.position);
-            list->mNumberBuffers = CHANNELS;
-            for (unsigned c = 0; c < CHANNELS; ++c) {
-                list->mBuffers[c] = {1, static_cast<UInt32>(n * sizeof(float)), output[c].data()};
-            }
-            AudioUnitRenderActionFlags flags = 0;
-            check(AudioUnitRender(unit, &flags, &timeStamp, 0, n, list), "render");
-            if ((feed.position + n) / POLL != feed.position / POLL) {
+        host.m_input.position = 0;
+        for (unsigned position = 0; position < FRAMES; position += BLOCK) {
+            const UInt32 n = std::min(BLOCK, FRAMES - position);
+            check(host.render(n), "render");
+            if ((position + n) / POLL != position / POLL) {
                 for (unsigned property : READINGS) {
                     double value = 0.0;
                     UInt32 size = sizeof value;
-                    AudioUnitGetProperty(unit, hwk::AU_PROPERTY_BASE + property, kAudioUnitScope_Global, 0, &value,
-                                         &size);
+                    AudioUnitGetProperty(host.unit(), hwk::AU_PROPERTY_BASE + property, kAudioUnitScope_Global, 0,
+                                         &value, &size);
                     sum += value;
                 }
             }
@@ -189,12 +153,11 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
     // The output must be the input: a benchmark of a broken plug-in says so.
     for (unsigned c = 0; c < CHANNELS; ++c) {
         const unsigned last = (FRAMES - 1) / BLOCK * BLOCK;
-        if (0 != memcmp(output[c].data(), s.planar[c].data() + last, (FRAMES - last) * sizeof(float))) {
+        if (0 != memcmp(host.m_output[c].data(), s.planar[c].data() + last, (FRAMES - last) * sizeof(float))) {
             state.SkipWithError("the output differs from the input");
         }
     }
-    AudioUnitUninitialize(unit);
-    CloseComponent(unit);
+    AudioUnitUninitialize(host.unit());
 }
 
 void BM_Ebur128(benchmark::State& state, bool truePeak)
@@ -252,10 +215,9 @@ void BM_Copy(benchmark::State& state)
 void BM_Initialize6(benchmark::State& state)
 {
     for (auto _ : state) {
-        AudioUnit unit = openInstance(6, BLOCK);
-        check(AudioUnitInitialize(unit), "initialise");
-        AudioUnitUninitialize(unit);
-        CloseComponent(unit);
+        Instance host(6, BLOCK);
+        check(host.initialize(), "initialise");
+        AudioUnitUninitialize(host.unit());
     }
 }
 

@@ -645,7 +645,7 @@ TEST_F(AuPluginTest, RenderChecksTheHostsBuffers)
     ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
     EXPECT_EQ(kAudioUnitErr_TooManyFramesToProcess, host.render(4097));
 
-    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(host.m_listStorage.data());
+    AudioBufferList* list = host.outputList();
     list->mBuffers[1].mDataByteSize = 63 * sizeof(float);
     EXPECT_EQ(paramErr, host.render(64)) << "a buffer shorter than the frame count";
     list->mBuffers[1].mDataByteSize = 64 * sizeof(float);

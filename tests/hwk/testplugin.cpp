@@ -211,25 +211,6 @@ ComponentRoutine test_plugin_entry()
     return reinterpret_cast<ComponentRoutine>(reinterpret_cast<void*>(&TestPluginEntry));
 }
 
-OSStatus pull_host_input(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp*, UInt32, UInt32 nFrames,
-                         AudioBufferList* data)
-{
-    HostInput* input = static_cast<HostInput*>(refCon);
-    ++input->pulls;
-    for (UInt32 c = 0; c < data->mNumberBuffers; ++c) {
-        float* to = static_cast<float*>(data->mBuffers[c].mData);
-        const std::vector<float>& from = input->channels[c];
-        for (UInt32 j = 0; j < nFrames; ++j) {
-            to[j] = input->position + j < from.size() ? from[input->position + j] : 0.0f;
-        }
-    }
-    input->position += nFrames;
-    if (input->silent) {
-        *flags |= kAudioUnitRenderAction_OutputIsSilent;
-    }
-    return noErr;
-}
-
 float test_signal(unsigned c, size_t i)
 {
     // Values a float keeps exactly apart from the rounding it was made with,
@@ -247,75 +228,10 @@ float test_signal(unsigned c, size_t i)
 }
 
 TestHost::TestHost()
-    : m_unit(0)
-    , m_plugin(0)
+    : AuHost(test_plugin_entry(),
+             ComponentDescription{kAudioUnitType_Effect, TEST_UNIQUE_ID, TEST_MANUFACTURER, 0, 0})
+    , m_plugin(noErr == openStatus() ? TestPlugin::s_last : 0)
 {
-    ComponentDescription description = {kAudioUnitType_Effect, TEST_UNIQUE_ID, TEST_MANUFACTURER, 0, 0};
-    OSStatus result = OpenComponentWithEntry(test_plugin_entry(), &description, &m_unit);
-    if (result == noErr) {
-        m_plugin = TestPlugin::s_last;
-        AURenderCallbackStruct callback = {pull_host_input, &m_input};
-        AudioUnitSetProperty(m_unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &callback,
-                             sizeof callback);
-    }
-}
-
-TestHost::~TestHost()
-{
-    if (m_unit) {
-        CloseComponent(m_unit);
-    }
-}
-
-OSStatus TestHost::setFormat(UInt32 inputChannels, UInt32 outputChannels, double rate)
-{
-    CAStreamBasicDescription input(rate, inputChannels);
-    CAStreamBasicDescription output(rate, outputChannels);
-    OSStatus result = AudioUnitSetProperty(m_unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, &input,
-                                           sizeof input);
-    if (result != noErr) {
-        return result;
-    }
-    return AudioUnitSetProperty(m_unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, &output,
-                                sizeof output);
-}
-
-OSStatus TestHost::setMaxFrames(UInt32 frames)
-{
-    return AudioUnitSetProperty(m_unit, kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, &frames,
-                                sizeof frames);
-}
-
-void TestHost::setInput(UInt32 nChannels, size_t nFrames, float (*generator)(unsigned, size_t))
-{
-    m_input.channels.assign(nChannels, std::vector<float>(nFrames));
-    for (unsigned c = 0; c < nChannels; ++c) {
-        for (size_t i = 0; i < nFrames; ++i) {
-            m_input.channels[c][i] = generator(c, i);
-        }
-    }
-    m_input.position = 0;
-}
-
-void TestHost::prepareOutput(UInt32 nChannels, UInt32 nFrames)
-{
-    m_output.assign(nChannels, std::vector<float>(nFrames, 12345.0f));
-    m_listStorage.assign(AudioBufferListSize(nChannels), 0);
-    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(m_listStorage.data());
-    list->mNumberBuffers = nChannels;
-    for (UInt32 c = 0; c < nChannels; ++c) {
-        list->mBuffers[c].mNumberChannels = 1;
-        list->mBuffers[c].mDataByteSize = nFrames * sizeof(float);
-        list->mBuffers[c].mData = m_output[c].data();
-    }
-}
-
-OSStatus TestHost::render(UInt32 nFrames, AudioUnitRenderActionFlags* flags)
-{
-    AudioUnitRenderActionFlags localFlags = 0;
-    AudioTimeStamp timeStamp = {0.0, 0, 0};
-    return AudioUnitRender(m_unit, flags ? flags : &localFlags, &timeStamp, 0, nFrames,
-                           reinterpret_cast<AudioBufferList*>(m_listStorage.data()));
 }
 
 }

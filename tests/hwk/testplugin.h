@@ -10,6 +10,7 @@
 #include "au/ComponentDispatcher.h"
 #include "hwk/auplugin.h"
 #include "hwk/plugin.h"
+#include "support/auhost.h"
 
 #include <atomic>
 #include <string>
@@ -108,42 +109,21 @@ typedef hwk::AuPlugin<TestPlugin> TestAuPlugin;
 // The test plug-in's exported entry, as a host finds it.
 ComponentRoutine test_plugin_entry();
 
-// What a host keeps to feed an instance: one channel buffer per channel,
-// read from `position` on; `silent` marks the pulled input silent.
-struct HostInput {
-    std::vector<std::vector<float>> channels;
-    size_t position = 0;
-    bool silent = false;
-    int pulls = 0;
-};
-
-OSStatus pull_host_input(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp* timeStamp,
-                         UInt32 bus, UInt32 nFrames, AudioBufferList* data);
-
 // An open instance of the test plug-in with a host's buffers around it.
-class TestHost {
+class TestHost : public qorvtest::AuHost {
 public:
     TestHost();
-    ~TestHost();
 
-    AudioUnit unit() const { return m_unit; }
-    TestAuPlugin* adapter() const { return static_cast<TestAuPlugin*>(GetComponentInstanceStorage(m_unit)); }
+    TestAuPlugin* adapter() const { return static_cast<TestAuPlugin*>(GetComponentInstanceStorage(unit())); }
     TestPlugin* plugin() const { return m_plugin; }
 
-    OSStatus setFormat(UInt32 inputChannels, UInt32 outputChannels, double rate = 44100.0);
-    OSStatus setMaxFrames(UInt32 frames);
-    // Input of nFrames per channel; sample i of channel c is given by the generator.
-    void setInput(UInt32 nChannels, size_t nFrames, float (*generator)(unsigned c, size_t i));
-    // Renders nFrames into the output buffers (one per channel, sized before).
-    OSStatus render(UInt32 nFrames, AudioUnitRenderActionFlags* flags = 0);
-    void prepareOutput(UInt32 nChannels, UInt32 nFrames);
-
-    HostInput m_input;
-    std::vector<std::vector<float>> m_output;
-    std::vector<unsigned char> m_listStorage;
+    // At the adapter's own default rate unless told otherwise.
+    OSStatus setFormat(UInt32 inputChannels, UInt32 outputChannels, double rate = 44100.0)
+    {
+        return AuHost::setFormat(inputChannels, outputChannels, rate);
+    }
 
 private:
-    AudioUnit m_unit;
     TestPlugin* m_plugin;
 };
 

@@ -1,14 +1,9 @@
-#ifndef TESTS_ZNTL_METERHOST_H
-#define TESTS_ZNTL_METERHOST_H
+#ifndef TESTS_ZNTL_AU_METERHOST_H
+#define TESTS_ZNTL_AU_METERHOST_H
 
-// A host of the built meter plug-in: loads the library from its bundle,
-// opens an instance through the exported entry point and renders host
-// buffers (one per channel) through it.
+// The built meter plug-in, loaded from its bundle, in the shared test host.
 
-#include "au/AudioUnit.h"
-#include "au/CAStreamBasicDescription.h"
-
-#include <vector>
+#include "support/auhost.h"
 
 namespace zntltest {
 
@@ -20,35 +15,18 @@ const char* plugin_path();
 ComponentRoutine meter_entry();
 ComponentRoutine carbon_view_entry();
 
-struct Input {
-    std::vector<std::vector<float>> channels;
-    size_t position = 0;
-    bool silent = false;
-};
-
-class MeterHost {
+// An instance of the meter that takes long host buffers.
+class MeterHost : public qorvtest::AuHost {
 public:
     MeterHost();
-    ~MeterHost();
-    MeterHost(const MeterHost&) = delete;
-    MeterHost& operator=(const MeterHost&) = delete;
 
-    AudioUnit unit() const { return m_unit; }
-    OSStatus setFormat(UInt32 channels, double rate);
-    OSStatus initialize() { return AudioUnitInitialize(m_unit); }
-    void setInput(std::vector<std::vector<float>> channels);
-    // Renders nFrames of the input into m_output; flags come back in *flags.
+    // The same channel count on both buses.
+    OSStatus setFormat(UInt32 channels, double rate) { return AuHost::setFormat(channels, channels, rate); }
+    // Renders nFrames of the input into output buffers made for them.
     OSStatus render(UInt32 nFrames, AudioUnitRenderActionFlags* flags = 0);
+    // A reading: plug-in property `index`, a double.
     double reading(UInt32 index) const;
     OSStatus writeChannel(UInt32 index, unsigned channel);
-    OSStatus setParameter(AudioUnitParameterID id, float value);
-
-    Input m_input;
-    std::vector<std::vector<float>> m_output;
-
-private:
-    AudioUnit m_unit;
-    std::vector<unsigned char> m_list;
 };
 
 }
