@@ -1,6 +1,8 @@
+#include "hwk/parameterinfo.h"
 #include "hwk/plugin.h"
 
 #include "bundle/bundle.h"
+#include "support/valuearrays.h"
 
 #include <gtest/gtest.h>
 
@@ -331,12 +333,10 @@ TEST(ParameterInfoTest, SetNameKeepsAtMostTheMaximumAndTerminates)
 
 TEST(PluginEnumTest, ValueArraysListEveryValueInOrder)
 {
-    for (int i = 0; i < hwk::PARAMETER_TYPE__count; ++i) {
-        EXPECT_EQ(i, hwk::PARAMETER_TYPE[i]);
-    }
-    for (int i = 0; i < hwk::CATEGORY__count; ++i) {
-        EXPECT_EQ(i, hwk::CATEGORY[i]);
-    }
+    qorvtest::expect_from_zero({
+        {"PARAMETER_TYPE", qorvtest::values(hwk::PARAMETER_TYPE, hwk::PARAMETER_TYPE__count), 3},
+        {"CATEGORY", qorvtest::values(hwk::CATEGORY, hwk::CATEGORY__count), 12},
+    });
     EXPECT_EQ(11, hwk::CATEGORY_UNKNOWN);
 }
 

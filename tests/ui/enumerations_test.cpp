@@ -1,6 +1,8 @@
 #include "ui/colormodel.h"
 #include "ui/enumerations.h"
 
+#include "support/valuearrays.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,23 +10,8 @@
 namespace {
 
 using namespace ui;
-
-// A value array read with its count (the arrays are declared without their
-// length; their definitions check it).
-template <typename T>
-std::vector<int> values(const T* array, int count)
-{
-    return std::vector<int>(array, array + count);
-}
-
-std::vector<int> range(int first, int count)
-{
-    std::vector<int> result;
-    for (int i = 0; i < count; ++i) {
-        result.push_back(first + i);
-    }
-    return result;
-}
+using qorvtest::range;
+using qorvtest::values;
 
 TEST(Enumerations, EventIdsFormConsecutiveRangesInClassOrder)
 {
@@ -68,11 +55,7 @@ TEST(Enumerations, OrderedEnumerationsRunFromZero)
 {
     // Value arrays hold 0 to count - 1 in enumerator order wherever the
     // values are not ids or bits.
-    const struct {
-        const char* name;
-        std::vector<int> values;
-        int count;
-    } arrays[] = {
+    qorvtest::expect_from_zero({
         {"ALIGNMENT", values(ALIGNMENT, ALIGN__count), 5},
         {"HORIZONTAL_ALIGNMENT", values(HORIZONTAL_ALIGNMENT, ALIGN_HORIZONTAL__count), 3},
         {"VERTICAL_ALIGNMENT", values(VERTICAL_ALIGNMENT, ALIGN_VERTICAL__count), 3},
@@ -99,10 +82,7 @@ TEST(Enumerations, OrderedEnumerationsRunFromZero)
         {"SCROLL_PANE_CORNER", values(SCROLL_PANE_CORNER, SCROLL_PANE_CORNER__count), 4},
         {"TAB_LAYOUT", values(TAB_LAYOUT, TAB_LAYOUT__count), 2},
         {"TAB_PLACEMENT", values(TAB_PLACEMENT, TAB_PLACEMENT__count), 4},
-    };
-    for (const auto& array : arrays) {
-        EXPECT_EQ(range(0, array.count), array.values) << array.name;
-    }
+    });
 }
 
 TEST(Enumerations, ValuesThatOtherPartsNameExplicitly)

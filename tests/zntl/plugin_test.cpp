@@ -1,4 +1,6 @@
 // The meter plug-in and its kernels, driven the way the adapter drives them.
+#include "support/valuearrays.h"
+#include "zntl/meterenums.h"
 #include "zntl/zintelkernel.h"
 #include "zntl/zintelplugin.h"
 
@@ -312,6 +314,15 @@ TEST(ZintelKernel, DenormalInputIsMeteredAsSilence)
     EXPECT_EQ(-120.0, kernel.getLoudness());
     volatile double tiny = 1e-310;
     EXPECT_NE(0.0, tiny * 0.5);
+}
+
+TEST(MeterEnumerations, ValueArraysListEveryValueInOrder)
+{
+    qorvtest::expect_from_zero({
+        {"KSCALE", qorvtest::values(zntl::KSCALE, zntl::KSCALE__count), 4},
+        {"AVERAGE_TYPE", qorvtest::values(zntl::AVERAGE_TYPE, zntl::AVERAGE_TYPE__count), 3},
+        {"UPSAMPLE_RATE", qorvtest::values(zntl::UPSAMPLE_RATE, zntl::UPSAMPLE_RATE__count), 4},
+    });
 }
 
 }
