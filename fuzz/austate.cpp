@@ -8,9 +8,9 @@
 // past the size it was given.
 
 #include "au/AudioUnit.h"
-#include "au/CAStreamBasicDescription.h"
 #include "hwk/auconstants.h"
 #include "hwk/auplugin.h"
+#include "support/auhost.h"
 #include "zntl-au/auplugin.h"
 #include "zntl/zintelconstants.h"
 
@@ -99,40 +99,18 @@ OSStatus entry(ComponentParameters* parameters, void* storage)
     return ZintelDemoAuEntry(parameters, static_cast<Adapter*>(storage));
 }
 
-struct Staged {
-    float samples[CHANNELS][MAX_RENDER];
-};
-Staged g_staged;
-
-OSStatus pull(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, UInt32, UInt32 nFrames,
-              AudioBufferList* data)
+// One instance for the whole run: making the kernels is the expensive step.
+qorvtest::AuHost& instance()
 {
-    if (nFrames > MAX_RENDER || data->mNumberBuffers != CHANNELS) {
-        return paramErr;
-    }
-    for (UInt32 c = 0; c < CHANNELS; ++c) {
-        memcpy(data->mBuffers[c].mData, g_staged.samples[c], nFrames * sizeof(float));
-    }
-    return noErr;
-}
-
-AudioUnit open_instance()
-{
-    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
-                                              zntl::ZINTEL_MANUFACTURER, 0, 0};
-    AudioUnit unit = nullptr;
-    check(noErr == OpenComponentWithEntry(entry, &description, &unit));
-    const CAStreamBasicDescription format(48000.0, CHANNELS);
-    for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
-        check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, scope, 0, &format,
-                                            sizeof(AudioStreamBasicDescription)));
-    }
-    const AURenderCallbackStruct callback = {pull, nullptr};
-    check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
-                                        &callback, sizeof callback));
-    // Made once: making the kernels is the expensive step.
-    check(noErr == AudioUnitInitialize(unit));
-    return unit;
+    static qorvtest::AuHost* host = [] {
+        qorvtest::AuHost* made = new qorvtest::AuHost(
+            entry, ComponentDescription{kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER, 0, 0});
+        check(noErr == made->openStatus());
+        check(noErr == made->setFormat(CHANNELS, CHANNELS, 48000.0));
+        check(noErr == made->initialize());
+        return made;
+    }();
+    return *host;
 }
 
 std::vector<float> parameters(AudioUnit unit)
@@ -287,36 +265,25 @@ void set_parameter(AudioUnit unit, Input& in)
     AudioUnitSetParameter(unit, id, scope, element, value, 0);
 }
 
-void render(AudioUnit unit, Input& in, double& sampleTime)
+void render(qorvtest::AuHost& host, Input& in)
 {
     const UInt32 n = in.byte() % MAX_RENDER + 1;
+    std::vector<std::vector<float>> samples(CHANNELS, std::vector<float>(n));
     for (UInt32 c = 0; c < CHANNELS; ++c) {
         for (UInt32 j = 0; j < n; ++j) {
             const uint32_t bits = in.word();
-            memcpy(&g_staged.samples[c][j], &bits, sizeof(float));
+            memcpy(&samples[c][j], &bits, sizeof(float));
         }
     }
-    float out[CHANNELS][MAX_RENDER];
-    uint8_t storage[sizeof(AudioBufferList) + CHANNELS * sizeof(AudioBuffer)];
-    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(storage);
-    list->mNumberBuffers = CHANNELS;
-    for (UInt32 c = 0; c < CHANNELS; ++c) {
-        list->mBuffers[c].mNumberChannels = 1;
-        list->mBuffers[c].mDataByteSize = n * sizeof(float);
-        list->mBuffers[c].mData = out[c];
-    }
-    AudioUnitRenderActionFlags flags = 0;
-    AudioTimeStamp stamp;
-    memset(&stamp, 0, sizeof stamp);
-    stamp.mSampleTime = sampleTime;
-    check(noErr == AudioUnitRender(unit, &flags, &stamp, 0, n, list));
-    sampleTime += n;
+    host.setInput(std::move(samples));
+    host.prepareOutput(CHANNELS, n);
+    check(noErr == host.render(n));
     // The audio passes through: every value as it came (a NaN stays a NaN;
     // the processor may quiet a signalling one on the way).
     for (UInt32 c = 0; c < CHANNELS; ++c) {
         for (UInt32 j = 0; j < n; ++j) {
-            const float x = g_staged.samples[c][j];
-            const float y = out[c][j];
+            const float x = host.m_input.channels[c][j];
+            const float y = host.m_output[c][j];
             check(std::isnan(x) ? std::isnan(y) : 0 == memcmp(&x, &y, sizeof x));
         }
     }
@@ -354,7 +321,8 @@ void property_info(AudioUnit unit, Input& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static AudioUnit unit = open_instance();
+    qorvtest::AuHost& host = instance();
+    const AudioUnit unit = host.unit();
     static CFPropertyListRef initial = save(unit);
     // Every input starts from the same instance state.
     check(noErr == AudioUnitSetProperty(unit, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &initial,
@@ -364,7 +332,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(noErr == AudioUnitReset(unit, kAudioUnitScope_Global, 0));
 
     Input in(data, size);
-    double sampleTime = 0.0;
     for (size_t i = 0; i < MAX_OPERATIONS && !in.empty(); ++i) {
         switch (in.byte() % OPERATION__count) {
         case OPERATION_RESTORE_STATE:
@@ -380,7 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             set_parameter(unit, in);
             break;
         case OPERATION_RENDER:
-            render(unit, in, sampleTime);
+            render(host, in);
             break;
         case OPERATION_RESET:
             AudioUnitReset(unit, in.byte() % 4, in.byte() % 2);

@@ -41,6 +41,7 @@ constexpr float AuHost::OUTPUT_SENTINEL;
 AuHost::AuHost(ComponentRoutine entry, const ComponentDescription& description)
     : m_openStatus(paramErr)
     , m_unit(0)
+    , m_sampleTime(0.0)
 {
     if (!entry) {
         return;
@@ -130,6 +131,8 @@ OSStatus AuHost::render(UInt32 nFrames, AudioUnitRenderActionFlags* flags)
     AudioUnitRenderActionFlags localFlags = 0;
     AudioTimeStamp timeStamp;
     memset(&timeStamp, 0, sizeof timeStamp);
+    timeStamp.mSampleTime = m_sampleTime;
+    m_sampleTime += nFrames;
     return AudioUnitRender(m_unit, flags ? flags : &localFlags, &timeStamp, 0, nFrames, outputList());
 }
 

@@ -56,7 +56,8 @@ public:
     // the buffer list that points at them.
     void prepareOutput(UInt32 nChannels, UInt32 nFrames);
     // Renders nFrames into the buffer list as it stands (a test may spoil
-    // it through outputList()); flags come back in *flags.
+    // it through outputList()); flags come back in *flags. The time stamp
+    // counts the frames rendered so far, as a host's does.
     OSStatus render(UInt32 nFrames, AudioUnitRenderActionFlags* flags = 0);
     AudioBufferList* outputList();
 
@@ -67,6 +68,7 @@ private:
     OSStatus m_openStatus;
     AudioUnit m_unit;
     std::vector<unsigned char> m_listStorage;
+    Float64 m_sampleTime;
 };
 
 // Loads a plug-in library, once per path, and keeps it loaded for the
