@@ -1,8 +1,23 @@
 #include "ui/uimanager.h"
 
 #include "ui/componentui.h"
+#include "ui/nativepanel.h"
+#include "ui/nativepanelui.h"
+#include "ui/panel.h"
+#include "ui/panelui.h"
+#include "util/assert.h"
 
 namespace ui {
+
+namespace {
+
+template <typename T>
+bool is_a(const Component* component)
+{
+    return 0 != dynamic_cast<const T*>(component);
+}
+
+}
 
 UiManager::UiManager()
 {
@@ -10,9 +25,55 @@ UiManager::UiManager()
 
 UiManager::~UiManager()
 {
+    // The map is ordered by type, so the delegates go in ascending type order.
     for (std::pair<const UiType, ComponentUi*>& entry : m_uis) {
         util::release(entry.second, __FILE__);
     }
+}
+
+ComponentUi* UiManager::getUi(UiType type)
+{
+    const std::map<UiType, ComponentUi*>::const_iterator itor = m_uis.find(type);
+    if (itor != m_uis.end()) {
+        return itor->second;
+    }
+    ComponentUi* ui = createUi(type);
+    m_uis[type] = ui;
+    return ui;
+}
+
+ComponentUi* UiManager::getUi(const Component& component)
+{
+    return getUi(getUiType(&component));
+}
+
+UiType UiManager::getUiType(const Component* component)
+{
+    UTIL_ASSERT(0 != component);
+    // Tested in the order of the UI types; the first class that matches
+    // gives the type.
+    if (is_a<NativePanel>(component)) {
+        return UI_TYPE_NATIVE_PANEL;
+    }
+    if (is_a<Panel>(component)) {
+        return UI_TYPE_PANEL;
+    }
+    UTIL_ASSERT(0);
+    return UI_TYPE_NONE;
+}
+
+ComponentUi* UiManager::createUi(UiType type)
+{
+    switch (type) {
+    case UI_TYPE_NATIVE_PANEL:
+        return new NativePanelUi();
+    case UI_TYPE_PANEL:
+        return new PanelUi();
+    default:
+        break;
+    }
+    UTIL_ASSERT(0);
+    return 0;
 }
 
 }

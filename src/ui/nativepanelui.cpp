@@ -1,0 +1,13 @@
+#include "ui/nativepanelui.h"
+
+namespace ui {
+
+NativePanelUi::NativePanelUi()
+{
+}
+
+NativePanelUi::~NativePanelUi()
+{
+}
+
+}

@@ -1,0 +1,82 @@
+#include "support/componentprobes.h"
+
+#include "ui/container.h"
+#include "ui/initialize.h"
+#include "ui/nativepanelui.h"
+#include "ui/panel.h"
+#include "ui/panelui.h"
+#include "ui/uimanager.h"
+#include "util/ref.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace {
+
+using qorvtest::ToolkitScope;
+
+// What each component class in the table is given, and of which class.
+TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
+{
+    ToolkitScope toolkit;
+    ui::UiManager& manager = *ui::GetUiManager();
+    const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
+    const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
+    struct Case {
+        const ui::Component* component;
+        ui::UiType type;
+        const std::type_info& delegate;
+    };
+    const Case cases[] = {
+        {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
+        {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(c.type, ui::UiManager::getUiType(c.component));
+        ui::ComponentUi* ui = manager.getUi(*c.component);
+        ASSERT_NE(nullptr, ui);
+        EXPECT_EQ(c.delegate, typeid(*ui));
+        EXPECT_EQ(ui, manager.getUi(c.type));
+        const util::Ref<ui::ComponentUi> made = util::adopt(ui::UiManager::createUi(c.type));
+        EXPECT_EQ(c.delegate, typeid(*made));
+        EXPECT_NE(ui, made.get());
+        EXPECT_EQ(1, made->getRefCount());
+    }
+}
+
+TEST(UiManager, SharesOneDelegatePerTypeCountedByItsUsers)
+{
+    ui::ComponentUi* ui = 0;
+    util::Ref<ui::Panel> a;
+    {
+        ToolkitScope toolkit;
+        a = util::adopt(new ui::Panel());
+        const util::Ref<ui::Panel> b = util::adopt(new ui::Panel());
+        ui = ui::GetUiManager()->getUi(ui::UI_TYPE_PANEL);
+        // The manager's reference and one per panel.
+        EXPECT_EQ(3, ui->getRefCount());
+    }
+    // The manager is gone; the panel that is left keeps the delegate alive.
+    EXPECT_EQ(1, ui->getRefCount());
+    a.reset();
+    {
+        // A fresh start has an empty cache.
+        ToolkitScope toolkit;
+        EXPECT_EQ(1, ui::GetUiManager()->getUi(ui::UI_TYPE_PANEL)->getRefCount());
+    }
+}
+
+using UiManagerDeathTest = ::testing::Test;
+
+TEST_F(UiManagerDeathTest, ComponentsAndTypesOutsideTheTableStopTheProcess)
+{
+    const util::Ref<ui::Container> plain = util::adopt(new ui::Container(0));
+    EXPECT_DEATH(ui::UiManager::getUiType(0), "0 != component");
+    EXPECT_DEATH(ui::UiManager::getUiType(plain.get()), "\\(0\\), function getUiType");
+    EXPECT_DEATH(ui::UiManager::createUi(ui::UI_TYPE_NONE), "\\(0\\), function createUi");
+    EXPECT_DEATH(ui::UiManager::createUi(ui::UI_TYPE__count), "\\(0\\), function createUi");
+}
+
+}
