@@ -732,7 +732,7 @@ TEST(Component, RootPaneIsTheNearestRootPaneAncestor)
     auto rootPane = util::adopt(new ui::RootPane());
     auto middle = util::adopt(new ProbeContainer("middle"));
     auto leaf = util::adopt(new ProbeComponent("leaf"));
-    rootPane->add(middle.get(), nullptr);
+    rootPane->getContentPane()->add(middle.get(), nullptr);
     middle->add(leaf.get(), nullptr);
     EXPECT_EQ(rootPane.get(), leaf->getRootPane());
     EXPECT_EQ(rootPane.get(), static_cast<const ui::Component*>(middle.get())->getRootPane());
