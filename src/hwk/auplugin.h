@@ -5,6 +5,7 @@
 #include "hwk/auconstants.h"
 #include "hwk/auparameterlist.h"
 #include "hwk/plugin.h"
+#include "hwk/sampleconversion.h"
 #include "util/assert.h"
 #include "util/log.h"
 
@@ -352,16 +353,29 @@ public:
             return noErr;
         }
         double* const buffer = m_buffer.get();
+        const float* const in0 = static_cast<const float*>(input.mBuffers[0].mData);
+        const float* const in1 = 2 == channels ? static_cast<const float*>(input.mBuffers[1].mData) : nullptr;
+        float* const out0 = static_cast<float*>(output.mBuffers[0].mData);
+        float* const out1 = 2 == channels ? static_cast<float*>(output.mBuffers[1].mData) : nullptr;
         for (UInt32 b = 0; b < nFrames; b += m_maxFrames) {
             const unsigned n = nFrames - b < m_maxFrames ? nFrames - b : m_maxFrames;
-            for (unsigned c = 0; c < channels; ++c) {
-                const float* from = static_cast<const float*>(input.mBuffers[c].mData);
-                withStride(channels, [&](auto stride) { interleave(from ? from + b : nullptr, buffer + c, n, stride); });
+            if (in0 && in1) {
+                interleave_pair(in0 + b, in1 + b, buffer, n);
+            } else {
+                for (unsigned c = 0; c < channels; ++c) {
+                    const float* from = static_cast<const float*>(input.mBuffers[c].mData);
+                    withStride(channels,
+                               [&](auto stride) { interleave(from ? from + b : nullptr, buffer + c, n, stride); });
+                }
             }
             bool silent = inputSilent;
             m_plugin->process(buffer, buffer, n, channels, silent);
             if (!silent) {
                 flags &= ~kAudioUnitRenderAction_OutputIsSilent;
+            }
+            if (out0 && out1) {
+                deinterleave_pair(buffer, out0 + b, out1 + b, n);
+                continue;
             }
             for (unsigned c = 0; c < channels; ++c) {
                 float* to = static_cast<float*>(output.mBuffers[c].mData);
