@@ -21,6 +21,9 @@
 
 #include <sndfile.h>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -371,7 +374,16 @@ public:
         if (2 == nChannels) {
             float* left = channels[0];
             float* right = channels[1];
-            for (unsigned j = 0; j < n; ++j) {
+            unsigned j = 0;
+#if defined(__SSE2__)
+            for (; j + 4 <= n; j += 4) {
+                const __m128 first = _mm_loadu_ps(from + 2 * j);      // l0 r0 l1 r1
+                const __m128 second = _mm_loadu_ps(from + 2 * j + 4); // l2 r2 l3 r3
+                _mm_storeu_ps(left + j, _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+                _mm_storeu_ps(right + j, _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            }
+#endif
+            for (; j < n; ++j) {
                 left[j] = from[2 * j];
                 right[j] = from[2 * j + 1];
             }

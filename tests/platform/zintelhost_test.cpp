@@ -254,6 +254,16 @@ TEST(ZintelHost, ReadsAFileAndReportsItsPeaksAndClip)
     EXPECT_NEAR(LOWEST_READING, channels.at(1).at("hold").get<double>(), 0.01);
     EXPECT_NEAR(LOWEST_READING, channels.at(1).at("clip").get<double>(), 0.01);
     EXPECT_NEAR(-120.0, channels.at(1).at("loudness").get<double>(), 1e-9);
+    // Blocks that split the file's frames unevenly hand over the same channels.
+    for (const char* block : {"1", "7", "4099"}) {
+        SCOPED_TRACE(block);
+        const Json split = runJson({"--block", block, file.path()});
+        for (size_t c = 0; c < 2; ++c) {
+            for (const char* reading : {"peak", "hold", "clip"}) {
+                EXPECT_EQ(finalReading(json, c, reading), finalReading(split, c, reading)) << c << " " << reading;
+            }
+        }
+    }
 }
 
 // A level of nothing is published as the floor, a number; the text shows
