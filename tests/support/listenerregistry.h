@@ -165,14 +165,15 @@ struct NotifyingRegistry : Registry<Make, Add, Remove> {
     }
 };
 
-template <typename Registry>
+// The fixture; Kind is an IndexedRegistry or a NotifyingRegistry.
+template <typename Kind>
 class ListenerRegistry : public ::testing::Test {
 protected:
-    using Listener = typename Registry::Listener;
+    using Listener = typename Kind::Listener;
 
-    void add(ListenerProbe& probe) { Registry::add(*source, &probe); }
-    void remove(ListenerProbe& probe) { Registry::remove(*source, &probe); }
-    std::vector<Listener*> registered() { return Registry::registered(*source, journal); }
+    void add(ListenerProbe& probe) { Kind::add(*source, &probe); }
+    void remove(ListenerProbe& probe) { Kind::remove(*source, &probe); }
+    std::vector<Listener*> registered() { return Kind::registered(*source, journal); }
     static std::vector<Listener*> listeners(std::initializer_list<ListenerProbe*> probes)
     {
         return std::vector<Listener*>(probes.begin(), probes.end());
@@ -182,7 +183,7 @@ protected:
     ListenerProbe a{&journal};
     ListenerProbe b{&journal};
     ListenerProbe c{&journal};
-    decltype(Registry::make()) source = Registry::make();
+    decltype(Kind::make()) source = Kind::make();
 };
 
 TYPED_TEST_SUITE_P(ListenerRegistry);
