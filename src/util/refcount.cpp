@@ -21,12 +21,16 @@ RefCount::~RefCount()
 int RefCount::decrRef(const char*)
 {
     UTIL_ASSERT(m_count > 0);
-    return --m_count;
+    // Release order makes this holder's writes visible to whoever deletes the
+    // object; acquire makes every holder's writes visible to the deleter.
+    return m_count.fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
 
 int RefCount::incrRef(const char*)
 {
-    return ++m_count;
+    // A new reference is always taken through an existing one, so nothing
+    // needs ordering here.
+    return m_count.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void RefCount::addReferenceListener(ReferenceListener* listener)

@@ -3,6 +3,8 @@
 
 #include "util/listenerlist.h"
 
+#include <atomic>
+
 namespace util {
 
 class RefCount;
@@ -18,7 +20,9 @@ public:
 // Intrusive reference count, base of every shared object. A new object has
 // count 1, owned by its creator; whoever brings the count to 0 deletes it.
 // The tag names the holder (by convention the caller's source file); the
-// count does not depend on it.
+// count does not depend on it. The count itself may be changed from several
+// threads at once (a drawing thread retains images that the main thread
+// retains and releases); the reference listeners may not.
 class RefCount {
 public:
     RefCount();
@@ -29,7 +33,7 @@ public:
     virtual int decrRef(const char* tag = __FILE__);
     virtual int incrRef(const char* tag = __FILE__);
 
-    int getRefCount() const { return m_count; }
+    int getRefCount() const { return m_count.load(std::memory_order_relaxed); }
 
     void addReferenceListener(ReferenceListener* listener);
     void removeReferenceListener(const ReferenceListener* listener);
@@ -37,7 +41,7 @@ public:
 
 private:
     ListenerList<ReferenceListener> m_referenceListeners;
-    int m_count;
+    std::atomic<int> m_count;
 };
 
 int retain(RefCount* obj, const char* tag = __FILE__);
