@@ -133,11 +133,6 @@ void link_thread(std::shared_ptr<LinkState> state, CVDisplayLinkRef link)
 
 }
 
-CGDirectDisplayID CGMainDisplayID()
-{
-    return 1;
-}
-
 CVReturn CVDisplayLinkCreateWithActiveCGDisplays(CVDisplayLinkRef* displayLinkOut)
 {
     if (!displayLinkOut) {

@@ -1,6 +1,8 @@
 #ifndef PLATFORM_DISPLAY_CVDISPLAYLINK_H
 #define PLATFORM_DISPLAY_CVDISPLAYLINK_H
 
+#include "display/CGDirectDisplay.h"
+
 #include <cstdint>
 
 // The display link: a thread of its own that calls an output callback once
@@ -12,7 +14,6 @@
 
 typedef std::int32_t CVReturn;
 typedef std::uint64_t CVOptionFlags;
-typedef std::uint32_t CGDirectDisplayID;
 
 enum {
     kCVReturnSuccess = 0,
@@ -41,9 +42,6 @@ typedef CVReturn (*CVDisplayLinkOutputCallback)(CVDisplayLinkRef displayLink,
                                                 const CVTimeStamp* inOutputTime,
                                                 CVOptionFlags flagsIn, CVOptionFlags* flagsOut,
                                                 void* displayLinkContext);
-
-// The one display of this stand-in.
-CGDirectDisplayID CGMainDisplayID();
 
 // A new, stopped link with retain count 1.
 CVReturn CVDisplayLinkCreateWithActiveCGDisplays(CVDisplayLinkRef* displayLinkOut);

@@ -1,0 +1,614 @@
+#include "opengl/NSOpenGL.h"
+
+#include "display/CGDirectDisplay.h"
+#include "opengl/glstate.h"
+#include "view/NSView.h"
+
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+namespace {
+
+// What the tests have asked for.
+struct Hooks {
+    std::mutex mutex;
+    std::vector<NSOpenGLPixelFormatAttribute> unsatisfiable;
+    bool refuseEverything = false;
+    bool contextCreationFails = false;
+    unsigned requestCount = 0;
+    std::vector<NSOpenGLPixelFormatAttribute> lastRequest;
+};
+
+Hooks& hooks()
+{
+    static Hooks* instance = new Hooks;
+    return *instance;
+}
+
+[[noreturn]] void fail(const char* message)
+{
+    fprintf(stderr, "%s\n", message);
+    fflush(stderr);
+    abort();
+}
+
+struct Request {
+    int colorSize = 24;
+    int alphaSize = 8;
+    int depthSize = 0;
+    int stencilSize = 0;
+    int samples = 0;
+    bool fullScreen = false;
+    bool hasScreenMask = false;
+    unsigned screenMask = 0;
+};
+
+bool takes_value(NSOpenGLPixelFormatAttribute attribute)
+{
+    switch (attribute) {
+    case NSOpenGLPFAColorSize:
+    case NSOpenGLPFAAlphaSize:
+    case NSOpenGLPFADepthSize:
+    case NSOpenGLPFAStencilSize:
+    case NSOpenGLPFASampleBuffers:
+    case NSOpenGLPFASamples:
+    case NSOpenGLPFAScreenMask:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Words before the terminator, each value after its attribute.
+std::size_t list_length(const NSOpenGLPixelFormatAttribute* attributes)
+{
+    std::size_t length = 0;
+    while (0 != attributes[length]) {
+        length += takes_value(attributes[length]) ? 2 : 1;
+    }
+    return length;
+}
+
+// Reads the list, each value after its attribute; false for an attribute
+// this renderer does not know. `names` receives the attributes alone.
+bool parse(const NSOpenGLPixelFormatAttribute* attributes, Request* request,
+           std::vector<NSOpenGLPixelFormatAttribute>* names)
+{
+    int sampleBuffers = 0;
+    for (std::size_t i = 0; 0 != attributes[i]; ++i) {
+        const NSOpenGLPixelFormatAttribute attribute = attributes[i];
+        names->push_back(attribute);
+        switch (attribute) {
+        case NSOpenGLPFADoubleBuffer:
+        case NSOpenGLPFAAccelerated:
+        case NSOpenGLPFAWindow:
+        case NSOpenGLPFAAllowOfflineRenderers:
+            break;
+        case NSOpenGLPFAFullScreen:
+            request->fullScreen = true;
+            break;
+        case NSOpenGLPFAColorSize:
+        case NSOpenGLPFAAlphaSize:
+        case NSOpenGLPFADepthSize:
+        case NSOpenGLPFAStencilSize:
+        case NSOpenGLPFASampleBuffers:
+        case NSOpenGLPFASamples:
+        case NSOpenGLPFAScreenMask: {
+            const NSOpenGLPixelFormatAttribute word = attributes[++i];
+            const int value = static_cast<int>(std::min<NSOpenGLPixelFormatAttribute>(word, INT_MAX));
+            switch (attribute) {
+            case NSOpenGLPFAColorSize:
+                request->colorSize = value;
+                break;
+            case NSOpenGLPFAAlphaSize:
+                request->alphaSize = value;
+                break;
+            case NSOpenGLPFADepthSize:
+                request->depthSize = value;
+                break;
+            case NSOpenGLPFAStencilSize:
+                request->stencilSize = value;
+                break;
+            case NSOpenGLPFASampleBuffers:
+                sampleBuffers = value;
+                break;
+            case NSOpenGLPFASamples:
+                request->samples = value;
+                break;
+            default:
+                request->hasScreenMask = true;
+                request->screenMask = word;
+                break;
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    if (sampleBuffers > 0 && 0 == request->samples) {
+        request->samples = 1;
+    }
+    return true;
+}
+
+EGLint config_attribute(EGLDisplay display, EGLConfig config, EGLint attribute, EGLint fallback)
+{
+    EGLint value = fallback;
+    if (!eglGetConfigAttrib(display, config, attribute, &value)) {
+        eglGetError();
+        return fallback;
+    }
+    return value;
+}
+
+// The closest colour, alpha and depth sizes, then the smallest stencil and
+// sample counts that are large enough.
+bool choose(const Request& request, NSOpenGLPixelFormatData* chosen)
+{
+    EGLDisplay display = glstate::display();
+    if (EGL_NO_DISPLAY == display) {
+        return false;
+    }
+    EGLint count = 0;
+    if (!eglGetConfigs(display, 0, 0, &count) || count <= 0) {
+        return false;
+    }
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglGetConfigs(display, configs.data(), count, &count);
+    configs.resize(static_cast<std::size_t>(std::max<EGLint>(count, 0)));
+    bool found = false;
+    std::tuple<long, long, long, long, long> best;
+    for (EGLConfig config : configs) {
+        if (!(config_attribute(display, config, EGL_SURFACE_TYPE, 0) & EGL_PBUFFER_BIT)
+            || !(config_attribute(display, config, EGL_RENDERABLE_TYPE, 0) & EGL_OPENGL_BIT)
+            || EGL_COLOR_COMPONENT_TYPE_FIXED_EXT
+                   != config_attribute(display, config, EGL_COLOR_COMPONENT_TYPE_EXT,
+                                       EGL_COLOR_COMPONENT_TYPE_FIXED_EXT)) {
+            continue;
+        }
+        NSOpenGLPixelFormatData candidate;
+        candidate.config = config;
+        candidate.colorSize = config_attribute(display, config, EGL_RED_SIZE, 0)
+                              + config_attribute(display, config, EGL_GREEN_SIZE, 0)
+                              + config_attribute(display, config, EGL_BLUE_SIZE, 0);
+        candidate.alphaSize = config_attribute(display, config, EGL_ALPHA_SIZE, 0);
+        candidate.depthSize = config_attribute(display, config, EGL_DEPTH_SIZE, 0);
+        candidate.stencilSize = config_attribute(display, config, EGL_STENCIL_SIZE, 0);
+        candidate.samples = config_attribute(display, config, EGL_SAMPLES, 0);
+        if (candidate.stencilSize < request.stencilSize || candidate.samples < request.samples) {
+            continue;
+        }
+        const std::tuple<long, long, long, long, long> key(
+            std::labs(candidate.colorSize - request.colorSize), std::labs(candidate.alphaSize - request.alphaSize),
+            std::labs(candidate.depthSize - request.depthSize), candidate.stencilSize, candidate.samples);
+        if (!found || key < best) {
+            found = true;
+            best = key;
+            *chosen = candidate;
+        }
+    }
+    return found;
+}
+
+int to_side(double side)
+{
+    // Also false for NaN.
+    if (!(side >= 1.0)) {
+        return 0;
+    }
+    return side >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(side);
+}
+
+// Replaces the drawable with one of the size the view's frame (or the main
+// display in full screen) has now. Called with the CGL lock held.
+void make_drawable(NSOpenGLContext* context)
+{
+    NSOpenGLContextData& data = context->data();
+    bool wanted = false;
+    int width = 0;
+    int height = 0;
+    if (data.fullScreen) {
+        int depth = 0;
+        wanted = DisplayTesting::getModeSize(CGDisplayCurrentMode(CGMainDisplayID()), &width, &height, &depth);
+    } else if (data.link) {
+        std::lock_guard<std::mutex> guard(data.link->mutex);
+        if (data.link->view) {
+            const NSRect frame = data.link->view->frame();
+            wanted = true;
+            width = to_side(frame.size.width);
+            height = to_side(frame.size.height);
+        }
+    }
+    int maxWidth = 0;
+    int maxHeight = 0;
+    glstate::getMaxDrawableSize(&maxWidth, &maxHeight);
+    const int fittingWidth = std::min(width, maxWidth);
+    const int fittingHeight = std::min(height, maxHeight);
+    if (wanted && EGL_NO_SURFACE != data.surface && fittingWidth == data.surfaceWidth
+        && fittingHeight == data.surfaceHeight) {
+        return;
+    }
+    if (wanted && (fittingWidth != width || fittingHeight != height)) {
+        glstate::warn("NSOpenGLContext: a drawable of %d x %d pixels is clamped to %d x %d.", width, height,
+                      fittingWidth, fittingHeight);
+    }
+    width = fittingWidth;
+    height = fittingHeight;
+    EGLDisplay display = glstate::display();
+    EGLSurface old = data.surface;
+    data.surface = EGL_NO_SURFACE;
+    data.surfaceWidth = 0;
+    data.surfaceHeight = 0;
+    if (wanted) {
+        const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        data.surface = eglCreatePbufferSurface(display, data.format.config, attributes);
+        if (EGL_NO_SURFACE == data.surface) {
+            glstate::warn("NSOpenGLContext: cannot make a %d x %d drawable (error 0x%x).", width, height,
+                          eglGetError());
+        } else {
+            data.surfaceWidth = width;
+            data.surfaceHeight = height;
+        }
+    }
+    if (glstate::getBound() == context) {
+        glstate::bind(context);
+    }
+    if (EGL_NO_SURFACE != old) {
+        eglDestroySurface(display, old);
+    }
+}
+
+class ContextLock {
+public:
+    explicit ContextLock(const NSOpenGLContext* context)
+        : m_context(context->CGLContextObj())
+    {
+        CGLLockContext(m_context);
+    }
+    ~ContextLock() { CGLUnlockContext(m_context); }
+
+private:
+    CGLContextObj m_context;
+};
+
+}
+
+NSOpenGLPixelFormat::NSOpenGLPixelFormat(std::unique_ptr<NSOpenGLPixelFormatData> data)
+    : m_data(std::move(data))
+{
+}
+
+NSOpenGLPixelFormat::~NSOpenGLPixelFormat()
+{
+}
+
+NSOpenGLPixelFormat* NSOpenGLPixelFormat::initWithAttributes(const NSOpenGLPixelFormatAttribute* attributes)
+{
+    static const NSOpenGLPixelFormatAttribute EMPTY[] = {0};
+    if (!attributes) {
+        attributes = EMPTY;
+    }
+    std::vector<NSOpenGLPixelFormatAttribute> refused;
+    bool refuseEverything;
+    {
+        Hooks& h = hooks();
+        std::lock_guard<std::mutex> guard(h.mutex);
+        ++h.requestCount;
+        h.lastRequest.assign(attributes, attributes + list_length(attributes) + 1);
+        refused = h.unsatisfiable;
+        refuseEverything = h.refuseEverything;
+    }
+    Request request;
+    std::vector<NSOpenGLPixelFormatAttribute> names;
+    if (refuseEverything || !parse(attributes, &request, &names)) {
+        return 0;
+    }
+    for (NSOpenGLPixelFormatAttribute name : names) {
+        if (refused.end() != std::find(refused.begin(), refused.end(), name)) {
+            return 0;
+        }
+    }
+    if (request.hasScreenMask && 0 == (request.screenMask & CGDisplayIDToOpenGLDisplayMask(CGMainDisplayID()))) {
+        return 0;
+    }
+    std::unique_ptr<NSOpenGLPixelFormatData> data(new NSOpenGLPixelFormatData);
+    if (!choose(request, data.get())) {
+        return 0;
+    }
+    data->fullScreen = request.fullScreen;
+    return new NSOpenGLPixelFormat(std::move(data));
+}
+
+void NSOpenGLPixelFormat::getValues(int* value, NSOpenGLPixelFormatAttribute attribute) const
+{
+    switch (attribute) {
+    case NSOpenGLPFAColorSize:
+        *value = m_data->colorSize;
+        break;
+    case NSOpenGLPFAAlphaSize:
+        *value = m_data->alphaSize;
+        break;
+    case NSOpenGLPFADepthSize:
+        *value = m_data->depthSize;
+        break;
+    case NSOpenGLPFAStencilSize:
+        *value = m_data->stencilSize;
+        break;
+    case NSOpenGLPFASamples:
+        *value = m_data->samples;
+        break;
+    case NSOpenGLPFASampleBuffers:
+        *value = m_data->samples > 0 ? 1 : 0;
+        break;
+    case NSOpenGLPFAFullScreen:
+        *value = m_data->fullScreen ? 1 : 0;
+        break;
+    case NSOpenGLPFADoubleBuffer:
+    case NSOpenGLPFAAccelerated:
+    case NSOpenGLPFAWindow:
+    case NSOpenGLPFAAllowOfflineRenderers:
+        *value = 1;
+        break;
+    default:
+        *value = 0;
+        break;
+    }
+}
+
+NSOpenGLContext::NSOpenGLContext()
+    : m_data(new NSOpenGLContextData)
+{
+    m_data->cgl.context = this;
+}
+
+NSOpenGLContext::~NSOpenGLContext()
+{
+    _CGLContextObject& cgl = m_data->cgl;
+    if (cgl.isHeldByCallingThread()) {
+        // Released by the thread that holds it: the lock ends with it.
+        cgl.depth = 1;
+        CGLUnlockContext(&cgl);
+    } else if (std::thread::id() != cgl.owner.load()) {
+        fail("NSOpenGLContext: released while another thread holds its lock.");
+    }
+    glstate::forget(this);
+    EGLDisplay display = glstate::display();
+    if (EGL_NO_SURFACE != m_data->surface) {
+        eglDestroySurface(display, m_data->surface);
+    }
+    eglDestroyContext(display, m_data->eglContext);
+}
+
+NSOpenGLContext* NSOpenGLContext::initWithFormat(NSOpenGLPixelFormat* format, NSOpenGLContext* share)
+{
+    if (!format) {
+        return 0;
+    }
+    {
+        Hooks& h = hooks();
+        std::lock_guard<std::mutex> guard(h.mutex);
+        if (h.contextCreationFails) {
+            return 0;
+        }
+    }
+    EGLDisplay display = glstate::display();
+    // Contexts are made for the thread's current API.
+    eglBindAPI(EGL_OPENGL_API);
+    EGLContext eglContext = eglCreateContext(display, format->data().config,
+                                             share ? share->m_data->eglContext : EGL_NO_CONTEXT, 0);
+    if (EGL_NO_CONTEXT == eglContext) {
+        glstate::warn("NSOpenGLContext: cannot make a context (error 0x%x).", eglGetError());
+        return 0;
+    }
+    NSOpenGLContext* context = new NSOpenGLContext;
+    context->m_data->eglContext = eglContext;
+    context->m_data->format = format->data();
+    return context;
+}
+
+void NSOpenGLContext::setView(NSView* view)
+{
+    if (!view) {
+        clearDrawable();
+        return;
+    }
+    ContextLock lock(this);
+    m_data->fullScreen = false;
+    m_data->link = view->getLink();
+    make_drawable(this);
+}
+
+NSView* NSOpenGLContext::view() const
+{
+    ContextLock lock(this);
+    if (!m_data->link) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_data->link->mutex);
+    return m_data->link->view;
+}
+
+void NSOpenGLContext::clearDrawable()
+{
+    ContextLock lock(this);
+    m_data->fullScreen = false;
+    m_data->link.reset();
+    make_drawable(this);
+}
+
+bool NSOpenGLContext::setFullScreen()
+{
+    if (!m_data->format.fullScreen) {
+        return false;
+    }
+    ContextLock lock(this);
+    m_data->link.reset();
+    m_data->fullScreen = true;
+    make_drawable(this);
+    return true;
+}
+
+void NSOpenGLContext::update()
+{
+    ContextLock lock(this);
+    make_drawable(this);
+}
+
+void NSOpenGLContext::flushBuffer()
+{
+    ContextLock lock(this);
+    if (!m_data->link || EGL_NO_SURFACE == m_data->surface) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_data->link->mutex);
+    NSView* view = m_data->link->view;
+    if (!view) {
+        return;
+    }
+    const int width = m_data->surfaceWidth;
+    const int height = m_data->surfaceHeight;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char>& pixels = m_data->readback;
+    pixels.resize(rowBytes * static_cast<std::size_t>(height));
+    if (!pixels.empty()) {
+        // The back buffer is read in this context, also from a thread that
+        // holds the lock without having made it current.
+        NSOpenGLContext* previous = glstate::getBound();
+        if (previous != this) {
+            glstate::bind(this);
+        }
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (previous != this) {
+            glstate::bind(previous);
+        }
+        // GL reads the bottom row first.
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(pixels.begin() + static_cast<long>(top * rowBytes),
+                             pixels.begin() + static_cast<long>((top + 1) * rowBytes),
+                             pixels.begin() + static_cast<long>(bottom * rowBytes));
+        }
+    }
+    view->present(width, height, &pixels);
+}
+
+void NSOpenGLContext::makeCurrentContext()
+{
+    glstate::setCurrent(this);
+    glstate::syncBinding();
+}
+
+void NSOpenGLContext::clearCurrentContext()
+{
+    glstate::setCurrent(0);
+    glstate::syncBinding();
+}
+
+NSOpenGLContext* NSOpenGLContext::currentContext()
+{
+    return glstate::getCurrent();
+}
+
+void NSOpenGLContext::setValues(const int* values, NSOpenGLContextParameter parameter)
+{
+    std::lock_guard<std::mutex> guard(m_data->parameterMutex);
+    switch (parameter) {
+    case NSOpenGLCPSwapRectangle:
+        std::copy(values, values + 4, m_data->swapRectangle);
+        break;
+    case NSOpenGLCPSwapRectangleEnable:
+        m_data->swapRectangleEnable = values[0];
+        break;
+    case NSOpenGLCPSwapInterval:
+        m_data->swapInterval = values[0];
+        break;
+    default:
+        break;
+    }
+}
+
+void NSOpenGLContext::getValues(int* values, NSOpenGLContextParameter parameter) const
+{
+    std::lock_guard<std::mutex> guard(m_data->parameterMutex);
+    switch (parameter) {
+    case NSOpenGLCPSwapRectangle:
+        std::copy(m_data->swapRectangle, m_data->swapRectangle + 4, values);
+        break;
+    case NSOpenGLCPSwapRectangleEnable:
+        values[0] = m_data->swapRectangleEnable;
+        break;
+    case NSOpenGLCPSwapInterval:
+        values[0] = m_data->swapInterval;
+        break;
+    default:
+        values[0] = 0;
+        break;
+    }
+}
+
+::CGLContextObj NSOpenGLContext::CGLContextObj() const
+{
+    return &m_data->cgl;
+}
+
+void NSOpenGLTesting::setUnsatisfiable(const std::vector<NSOpenGLPixelFormatAttribute>& attributes, bool everything)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.unsatisfiable = attributes;
+    h.refuseEverything = everything;
+}
+
+void NSOpenGLTesting::setContextCreationFails(bool fails)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.contextCreationFails = fails;
+}
+
+unsigned NSOpenGLTesting::getPixelFormatRequestCount()
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    return h.requestCount;
+}
+
+std::vector<NSOpenGLPixelFormatAttribute> NSOpenGLTesting::getLastPixelFormatRequest()
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    return h.lastRequest;
+}
+
+NSOpenGLContext* NSOpenGLTesting::getBoundContext()
+{
+    return glstate::getBound();
+}
+
+bool NSOpenGLTesting::getDrawableSize(const NSOpenGLContext* context, int* width, int* height)
+{
+    ContextLock lock(context);
+    const NSOpenGLContextData& data = context->data();
+    *width = data.surfaceWidth;
+    *height = data.surfaceHeight;
+    return EGL_NO_SURFACE != data.surface;
+}
+
+void NSOpenGLTesting::reset()
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.unsatisfiable.clear();
+    h.refuseEverything = false;
+    h.contextCreationFails = false;
+    h.requestCount = 0;
+    h.lastRequest.clear();
+}
