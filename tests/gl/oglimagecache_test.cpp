@@ -1,0 +1,190 @@
+#include "glsupport.h"
+
+#include "ui/bufferedimage.h"
+#include "ui/bufferedimageproducer.h"
+#include "ui/oglimagecache.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using gltest::Surface;
+using ui::OglImageCache;
+
+struct ImageHolder {
+    explicit ImageHolder(ui::BufferedImage* image)
+        : image(image)
+    {
+    }
+    ~ImageHolder() { util::release(image); }
+    ui::BufferedImage* image;
+};
+
+// The bound texture's level 0 as RGBA bytes, row 0 first.
+std::vector<unsigned char> read_texture(unsigned int texture, int* width, int* height, GLint* format)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, format);
+    std::vector<unsigned char> texels(static_cast<std::size_t>(*width) * *height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return texels;
+}
+
+TEST(OglImageCache, TextureSidesArePowersOfTwo)
+{
+    const int sizes[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {100, 128}, {128, 128}, {129, 256}, {16385, 32768}};
+    for (const auto& size : sizes) {
+        EXPECT_EQ(size[1], OglImageCache::_OglImage::getTextureSize(size[0])) << size[0];
+    }
+}
+
+// Texture row 0 holds the image's top row (image rows count upwards); the
+// texels beyond the image are zero.
+TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
+{
+    ImageHolder holder(new ui::BufferedImage(100, 30, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 0; y < 30; ++y) {
+            holder.image->setPixel(x, y, 29u == static_cast<unsigned>(y) ? 0xFF20A040u : 0x80102030u);
+        }
+    }
+    Surface surface(8, 8);
+    surface.withContext([&holder] {
+        OglImageCache cache;
+        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
+        const unsigned int texture = cache.getTextureName(holder.image);
+        ASSERT_NE(0u, texture);
+        EXPECT_EQ(128.0, cache.getTextureSize(holder.image).width);
+        EXPECT_EQ(32.0, cache.getTextureSize(holder.image).height);
+        int width = 0;
+        int height = 0;
+        GLint format = 0;
+        const std::vector<unsigned char> texels = read_texture(texture, &width, &height, &format);
+        EXPECT_EQ(128, width);
+        EXPECT_EQ(32, height);
+        EXPECT_TRUE(GL_RGBA == format || GL_RGBA8 == format) << format;
+        auto at = [&texels](int x, int y) { return gltest::Rgba{texels[(y * 128 + x) * 4], texels[(y * 128 + x) * 4 + 1],
+                                                                 texels[(y * 128 + x) * 4 + 2], texels[(y * 128 + x) * 4 + 3]}; };
+        EXPECT_TRUE(gltest::near({0x20, 0xA0, 0x40, 0xFF}, at(0, 0)));
+        EXPECT_TRUE(gltest::near({0x20, 0xA0, 0x40, 0xFF}, at(99, 0)));
+        EXPECT_TRUE(gltest::near({0x10, 0x20, 0x30, 0x80}, at(50, 1)));
+        EXPECT_TRUE(gltest::near({0x10, 0x20, 0x30, 0x80}, at(0, 29)));
+        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(100, 0), 0));
+        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(0, 30), 0));
+        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(127, 31), 0));
+    });
+}
+
+TEST(OglImageCache, AnImageWithoutAlphaKeepsAnRgbTexture)
+{
+    ImageHolder holder(new ui::BufferedImage(3, 5));
+    Surface surface(8, 8);
+    surface.withContext([&holder] {
+        OglImageCache cache;
+        int width = 0;
+        int height = 0;
+        GLint format = 0;
+        read_texture(cache.getTextureName(holder.image), &width, &height, &format);
+        EXPECT_EQ(4, width);
+        EXPECT_EQ(8, height);
+        EXPECT_TRUE(GL_RGB == format || GL_RGB8 == format) << format;
+    });
+}
+
+TEST(OglImageCache, AnEmptyImageHasAnEmptyTexture)
+{
+    ImageHolder holder(new ui::BufferedImage(0, 0));
+    Surface surface(8, 8);
+    surface.withContext([&holder] {
+        OglImageCache cache;
+        EXPECT_NE(0u, cache.getTextureName(holder.image));
+        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
+        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).height);
+    });
+}
+
+// Counts the productions of an image by listening to its producer.
+class ProductionCounter : public ui::ImageConsumer {
+public:
+    void imageComplete(ui::ImageStatus) override { ++completed; }
+    void setColorModel(const ui::ColorModel&) override {}
+    void setDimensions(int, int) override {}
+    void setHints(int) override {}
+    void setPixels(int, int, int, int, const ui::ColorModel&, const void*, int, int) override {}
+    int completed = 0;
+};
+
+TEST(OglImageCache, AnImageIsProducedOnceAndKeptUntilTheCacheGoes)
+{
+    ImageHolder holder(new ui::BufferedImage(20, 20));
+    ProductionCounter counter;
+    holder.image->getSource()->addConsumer(&counter);
+    Surface surface(8, 8);
+    surface.withContext([&holder, &counter] {
+        OglImageCache cache;
+        const unsigned int texture = cache.getTextureName(holder.image);
+        EXPECT_EQ(texture, cache.getTextureName(holder.image));
+        EXPECT_EQ(1, counter.completed);
+        EXPECT_EQ(2, holder.image->getRefCount());
+        EXPECT_EQ(2u, holder.image->getSource()->getConsumerCount());
+        cache.remove(holder.image);
+        EXPECT_EQ(1, holder.image->getRefCount());
+        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
+        cache.getTextureName(holder.image);
+        cache.clear();
+        EXPECT_EQ(1, holder.image->getRefCount());
+        EXPECT_FALSE(glIsTexture(texture));
+    });
+    holder.image->getSource()->removeConsumer(&counter);
+}
+
+// A producer serves every consumer of its image: the texture of a second
+// panel's graphics makes the first one's entry hear a production it did not
+// ask for. That must neither stop the process nor disturb either texture.
+TEST(OglImageCache, TwoGraphicsDrawOneImage)
+{
+    ImageHolder holder(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    holder.image->setPixel(0, 0, 0xFF0000FFu);
+    holder.image->setPixel(1, 0, 0xFFFF0000u);
+    Surface first(2, 1);
+    Surface second(2, 1);
+    auto draw = [&holder](ui::OglGraphics& g) {
+        g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
+        g.drawImage(holder.image, 0, 0);
+    };
+    ViewImage a = first.frame(draw);
+    ViewImage b = second.frame(draw);
+    a = first.frame(draw);
+    for (const ViewImage* image : {&a, &b}) {
+        EXPECT_TRUE(gltest::near({0, 0, 255, 255}, gltest::pixel(*image, 0, 0)));
+        EXPECT_TRUE(gltest::near({255, 0, 0, 255}, gltest::pixel(*image, 1, 0)));
+    }
+}
+
+// An entry told of a change of its image produces it again.
+TEST(OglImageCache, AnUpdateReadsTheImageAgain)
+{
+    ImageHolder holder(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    holder.image->setPixel(0, 0, 0xFF00FF00u);
+    Surface surface(4, 4);
+    surface.withContext([&holder] {
+        OglImageCache::_OglImage* entry = OglImageCache::_OglImage::create(holder.image);
+        holder.image->setPixel(0, 0, 0xFFFF0000u);
+        EXPECT_TRUE(entry->imageUpdate(holder.image, ui::IMAGE_UPDATE_TYPE_PIXELS, 0, 0, 1, 1));
+        int width = 0;
+        int height = 0;
+        GLint format = 0;
+        const std::vector<unsigned char> texels = read_texture(entry->getTextureName(), &width, &height, &format);
+        EXPECT_TRUE(gltest::near({255, 0, 0, 255}, {texels[0], texels[1], texels[2], texels[3]}));
+        delete entry;
+    });
+}
+
+}
