@@ -15,6 +15,7 @@
 #include "ui/font.h"
 #include "ui/initialize.h"
 #include "ui/oglgraphics.h"
+#include "util/ref.h"
 
 #include "view/NSView.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,10 @@ const ui::PixelFormatAttribute VIEW_ATTRIBUTES[] = {
 }
 
 // LED cells: 4 pixels lit, 2 dark, with soft edges in alpha.
-ui::BufferedImage* make_led_mask()
+util::Ref<ui::BufferedImage> make_led_mask()
 {
-    ui::BufferedImage* mask = new ui::BufferedImage(BAR_WIDTH, BAR_HEIGHT, ui::BUFFERED_IMAGE_TYPE_INT_RGBA);
+    util::Ref<ui::BufferedImage> mask =
+        util::adopt(new ui::BufferedImage(BAR_WIDTH, BAR_HEIGHT, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int x = 0; x < BAR_WIDTH; ++x) {
         for (int y = 0; y < BAR_HEIGHT; ++y) {
             const bool cell = x % 6 < 4 && y > 1 && y < BAR_HEIGHT - 2;
@@ -146,9 +149,11 @@ void record_frame(ui::Graphics& g, ui::Image* mask)
 struct View {
     View()
         : view(new NSView(NSMakeRect(0, 0, WIDTH, HEIGHT)))
-        , context(ui::Context::createDrawableContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL,
-                                                     ui::PixelFormat(VIEW_ATTRIBUTES),
-                                                     ui::NativePeer{{view}, ui::NATIVE_PEER_TYPE_NSVIEW}, 0))
+        , held(util::adopt(ui::Context::createDrawableContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL,
+                                                              ui::PixelFormat(VIEW_ATTRIBUTES),
+                                                              ui::NativePeer{{view}, ui::NATIVE_PEER_TYPE_NSVIEW},
+                                                              0)))
+        , context(held.get())
     {
         if (0 == context) {
             fail("no GL context");
@@ -156,20 +161,22 @@ struct View {
     }
     ~View()
     {
-        util::release(context);
+        held.reset();
         view->release();
     }
     NSView* view;
+    util::Ref<ui::Context> held;
     ui::Context* context;
 };
 
 void BM_Replay(benchmark::State& state)
 {
     View view;
-    ui::BufferedImage* mask = make_led_mask();
+    const util::Ref<ui::BufferedImage> mask = make_led_mask();
     ui::DeferredGraphics recording;
-    record_frame(recording, mask);
-    ui::OglGraphics* graphics = new ui::OglGraphics(view.context);
+    record_frame(recording, mask.get());
+    const std::unique_ptr<ui::OglGraphics> owned(new ui::OglGraphics(view.context));
+    ui::OglGraphics* graphics = owned.get();
     view.context->lock();
     view.context->makeCurrentContext();
     graphics->setSize(WIDTH, HEIGHT);
@@ -191,15 +198,12 @@ void BM_Replay(benchmark::State& state)
     for (auto _ : state) {
         present();
     }
-    delete graphics;
-    util::release(mask);
 }
 
 // The same pixels with the fewest calls.
 void BM_RawGlProbe(benchmark::State& state)
 {
     View view;
-    ui::BufferedImage* mask = make_led_mask();
     std::vector<unsigned char> maskTexels(static_cast<size_t>(1024) * 32 * 4, 0);
     for (int y = 0; y < BAR_HEIGHT; ++y) {
         for (int x = 0; x < BAR_WIDTH; ++x) {
@@ -325,7 +329,6 @@ void BM_RawGlProbe(benchmark::State& state)
     glDeleteTextures(2, textures);
     ui::Context::setCurrentContext(0);
     view.context->unlock();
-    util::release(mask);
 }
 
 class Reporter : public benchmark::ConsoleReporter {

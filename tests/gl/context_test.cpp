@@ -1,6 +1,7 @@
 #include "glsupport.h"
 
 #include "ui/context.h"
+#include "util/ref.h"
 
 #include "display/CGDirectDisplay.h"
 #include "opengl/NSOpenGL.h"
@@ -30,21 +31,12 @@ struct Drawable {
                       ui::NativeContextType contextType = ui::NATIVE_CONTEXT_TYPE_NSOPENGL, int width = 64,
                       int height = 32)
         : view(new NSView(NSMakeRect(0, 0, width, height)))
-        , context(ui::Context::createDrawableContext(contextType, format,
-                                                     ui::NativePeer{{view}, type}, 0))
+        , context(util::adopt(ui::Context::createDrawableContext(contextType, format,
+                                                                 ui::NativePeer{{view.get()}, type}, 0)))
     {
     }
-    ~Drawable()
-    {
-        if (context) {
-            util::release(context);
-        }
-        if (view) {
-            view->release();
-        }
-    }
-    NSView* view;
-    ui::Context* context;
+    gltest::NSHolder<NSView> view;
+    util::Ref<ui::Context> context;
 };
 
 std::vector<std::string> repeat(const std::vector<std::string>& lines, int times)
@@ -60,7 +52,7 @@ TEST(Context, TheViewListIsTranslatedAndSatisfiedAtOnce)
 {
     LogCapture log;
     Drawable drawable((ui::PixelFormat(gltest::VIEW_ATTRIBUTES)));
-    ASSERT_NE(nullptr, drawable.context);
+    ASSERT_TRUE(drawable.context);
     EXPECT_EQ(1, drawable.context->getRefCount());
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
     EXPECT_EQ(1u, NSOpenGLTesting::getPixelFormatRequestCount());
@@ -76,12 +68,12 @@ TEST(Context, WithoutAnAcceleratedRendererFourAttributesAreDropped)
     NSOpenGLTesting::setUnsatisfiable({NSOpenGLPFAAccelerated});
     LogCapture log;
     Drawable drawable((ui::PixelFormat(gltest::VIEW_ATTRIBUTES)));
-    ASSERT_NE(nullptr, drawable.context);
+    ASSERT_TRUE(drawable.context);
     EXPECT_EQ(repeat({NO_PIXEL_FORMAT, REDUCING}, 4), log.lines());
     EXPECT_EQ(5u, NSOpenGLTesting::getPixelFormatRequestCount());
     EXPECT_EQ((std::vector<NSOpenGLPixelFormatAttribute>{80, 5, 0}), NSOpenGLTesting::getLastPixelFormatRequest());
 
-    ui::OglGraphics graphics(drawable.context);
+    ui::OglGraphics graphics(drawable.context.get());
     drawable.context->lock();
     drawable.context->makeCurrentContext();
     graphics.setSize(64, 32);
@@ -103,7 +95,7 @@ TEST(Context, AnEmptyListIsTriedOnce)
     {
         LogCapture log;
         Drawable drawable((ui::PixelFormat(0)));
-        EXPECT_NE(nullptr, drawable.context);
+        EXPECT_TRUE(drawable.context);
         EXPECT_EQ(std::vector<std::string>{}, log.lines());
         EXPECT_EQ(1u, NSOpenGLTesting::getPixelFormatRequestCount());
     }
@@ -111,7 +103,7 @@ TEST(Context, AnEmptyListIsTriedOnce)
     NSOpenGLTesting::setUnsatisfiable({}, true);
     LogCapture log;
     Drawable drawable((ui::PixelFormat(0)));
-    EXPECT_EQ(nullptr, drawable.context);
+    EXPECT_FALSE(drawable.context);
     EXPECT_EQ(std::vector<std::string>{NO_PIXEL_FORMAT}, log.lines());
     EXPECT_EQ(1u, NSOpenGLTesting::getPixelFormatRequestCount());
 }
@@ -133,7 +125,7 @@ TEST(Context, FailuresAreWarnedAndEveryReductionTried)
         NSOpenGLTesting::setContextCreationFails(c.contextFails);
         LogCapture log;
         Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW, c.type);
-        EXPECT_EQ(nullptr, drawable.context) << c.name;
+        EXPECT_FALSE(drawable.context) << c.name;
         // Six attributes: seven tries, the last with the empty list.
         std::vector<std::string> expected = repeat({c.warning, REDUCING}, 6);
         expected.push_back(c.warning);
@@ -145,7 +137,7 @@ TEST(Context, OnlyAViewTakesADrawable)
 {
     LogCapture log;
     Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_HIVIEW);
-    EXPECT_EQ(nullptr, drawable.context);
+    EXPECT_FALSE(drawable.context);
     EXPECT_EQ(std::vector<std::string>{"WARNING: Context: failed to set drawable."}, log.lines());
 }
 
@@ -167,14 +159,13 @@ TEST(Context, SizeFollowsTheViewUntilTheViewGoes)
 {
     Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
                       ui::NATIVE_CONTEXT_TYPE_NSOPENGL, 300, 150);
-    ASSERT_NE(nullptr, drawable.context);
+    ASSERT_TRUE(drawable.context);
     EXPECT_EQ(300, drawable.context->getWidth());
     EXPECT_EQ(150, drawable.context->getHeight());
     drawable.view->setFrame(NSMakeRect(5, 5, 320.7, 10.2));
     EXPECT_EQ(320, drawable.context->getWidth());
     EXPECT_EQ(10, drawable.context->getHeight());
-    drawable.view->release();
-    drawable.view = 0;
+    drawable.view.reset();
     EXPECT_EQ(0, drawable.context->getWidth());
     EXPECT_EQ(0, drawable.context->getHeight());
     // Nothing to present into, nothing to follow.
@@ -188,7 +179,7 @@ TEST(Context, SwapBoundsRoundTrip)
 {
     Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
                       ui::NATIVE_CONTEXT_TYPE_NSOPENGL, 200, 100);
-    ASSERT_NE(nullptr, drawable.context);
+    ASSERT_TRUE(drawable.context);
     drawable.context->setSwapBounds(ui::Rectangle(10.9, 20.2, 30, 40));
     EXPECT_EQ(ui::Rectangle(10, 20, 30, 40), drawable.context->getSwapBounds());
     EXPECT_FALSE(drawable.context->isSwapBoundsEnabled());
@@ -228,10 +219,11 @@ const ui::PixelFormatAttribute FULL_SCREEN_ATTRIBUTES[] = {ui::PIXEL_FORMAT_ATTR
                                                            ui::PIXEL_FORMAT_ATTRIBUTE_DOUBLE_BUFFER,
                                                            ui::PIXEL_FORMAT_ATTRIBUTE_COLOR_SIZE, word(24), word(0)};
 
-ui::Context* full_screen(int width, int height, int bpp,
-                         const ui::PixelFormat& format = ui::PixelFormat(FULL_SCREEN_ATTRIBUTES))
+util::Ref<ui::Context> full_screen(int width, int height, int bpp,
+                                   const ui::PixelFormat& format = ui::PixelFormat(FULL_SCREEN_ATTRIBUTES))
 {
-    return ui::Context::createFullScreenContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL, format, width, height, bpp, 0);
+    return util::adopt(
+        ui::Context::createFullScreenContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL, format, width, height, bpp, 0));
 }
 
 bool current_mode_is(int width, int height, int bpp)
@@ -242,8 +234,8 @@ bool current_mode_is(int width, int height, int bpp)
 TEST(FullScreenContext, SwitchesTheCapturedDisplayAndSwitchesBack)
 {
     LogCapture log;
-    ui::Context* context = full_screen(800, 600, 32);
-    ASSERT_NE(nullptr, context);
+    util::Ref<ui::Context> context = full_screen(800, 600, 32);
+    ASSERT_TRUE(context);
     EXPECT_EQ(800, context->getWidth());
     EXPECT_EQ(600, context->getHeight());
     EXPECT_TRUE(DisplayTesting::isCaptured());
@@ -254,7 +246,7 @@ TEST(FullScreenContext, SwitchesTheCapturedDisplayAndSwitchesBack)
     // The main display's mask follows the list.
     EXPECT_EQ((std::vector<NSOpenGLPixelFormatAttribute>{54, 5, 8, 24, 84, 1, 0}),
               NSOpenGLTesting::getLastPixelFormatRequest());
-    util::release(context);
+    context.reset();
     EXPECT_FALSE(DisplayTesting::isCaptured());
     EXPECT_TRUE(current_mode_is(1440, 900, 32));
     EXPECT_FALSE(DisplayTesting::hasFadeReservation());
@@ -264,9 +256,9 @@ TEST(FullScreenContext, SwitchesTheCapturedDisplayAndSwitchesBack)
 TEST(FullScreenContext, TheCurrentModeIsNoSuitableMode)
 {
     LogCapture log;
-    EXPECT_EQ(nullptr, full_screen(1440, 900, 32));
+    EXPECT_FALSE(full_screen(1440, 900, 32));
     // Too large for every mode: the best is the current one too.
-    EXPECT_EQ(nullptr, full_screen(4000, 3000, 32));
+    EXPECT_FALSE(full_screen(4000, 3000, 32));
     EXPECT_EQ(repeat({"WARNING: Context: failed to find suitable display mode."}, 2), log.lines());
     EXPECT_FALSE(DisplayTesting::isCaptured());
     EXPECT_EQ(0u, NSOpenGLTesting::getPixelFormatRequestCount());
@@ -299,7 +291,7 @@ TEST(FullScreenContext, FailuresLeaveTheDisplayAsItWas)
         }
         NSOpenGLTesting::setUnsatisfiable({}, c.noRenderer);
         LogCapture log;
-        EXPECT_EQ(nullptr, full_screen(640, 480, 32, c.format)) << c.name;
+        EXPECT_FALSE(full_screen(640, 480, 32, c.format)) << c.name;
         EXPECT_EQ(c.lines, log.lines()) << c.name;
         EXPECT_FALSE(DisplayTesting::isCaptured()) << c.name;
         EXPECT_TRUE(current_mode_is(1440, 900, 32)) << c.name;
@@ -324,14 +316,11 @@ TEST(FullScreenContext, FadeFailuresAreWarnedAndTheContextIsMade)
                                            : DISPLAY_CALL_FADE == c.call                    ? 1001
                                                                                             : -1);
         LogCapture log;
-        ui::Context* context = full_screen(640, 480, 8);
-        EXPECT_NE(nullptr, context);
+        util::Ref<ui::Context> context = full_screen(640, 480, 8);
+        EXPECT_TRUE(context);
         EXPECT_TRUE(current_mode_is(640, 480, 8));
         EXPECT_EQ(std::vector<std::string>{c.line}, log.lines());
-        if (context) {
-            DisplayTesting::setFailure(c.call, kCGErrorSuccess);
-            util::release(context);
-        }
+        DisplayTesting::setFailure(c.call, kCGErrorSuccess);
     }
 }
 
@@ -369,7 +358,7 @@ TEST(FullScreenContext, DisplayErrorsAreLoggedFromTheTable)
     for (const Case& c : cases) {
         DisplayTesting::setFailure(DISPLAY_CALL_CAPTURE, c.code);
         LogCapture log;
-        EXPECT_EQ(nullptr, full_screen(800, 600, 16));
+        EXPECT_FALSE(full_screen(800, 600, 16));
         const std::vector<std::string> expected =
             c.text ? std::vector<std::string>{std::string("WARNING: Context: ") + c.text} : std::vector<std::string>{};
         EXPECT_EQ(expected, log.lines()) << c.code;

@@ -72,19 +72,18 @@ TEST(ContextThreads, TwoThreadsTakeTurnsPresenting)
 // The native view may drop its context while it holds the context's lock.
 TEST(ContextThreads, TheThreadHoldingTheLockMayReleaseTheContext)
 {
-    NSView* view = new NSView(NSMakeRect(0, 0, 8, 8));
-    ui::Context* context = ui::Context::createDrawableContext(
+    const gltest::NSHolder<NSView> view(new NSView(NSMakeRect(0, 0, 8, 8)));
+    util::Ref<ui::Context> context = util::adopt(ui::Context::createDrawableContext(
         ui::NATIVE_CONTEXT_TYPE_NSOPENGL, ui::PixelFormat(gltest::VIEW_ATTRIBUTES),
-        ui::NativePeer{{view}, ui::NATIVE_PEER_TYPE_NSVIEW}, 0);
-    ASSERT_NE(nullptr, context);
+        ui::NativePeer{{view.get()}, ui::NATIVE_PEER_TYPE_NSVIEW}, 0));
+    ASSERT_TRUE(context);
     context->lock();
     context->lock();
     context->makeCurrentContext();
     EXPECT_NE(nullptr, NSOpenGLTesting::getBoundContext());
-    util::release(context);
+    context.reset();
     EXPECT_EQ(nullptr, NSOpenGLTesting::getBoundContext());
     EXPECT_EQ(nullptr, NSOpenGLContext::currentContext());
-    view->release();
 }
 
 TEST(ContextThreads, ADestroyedContextIsNoThreadsCurrentContext)

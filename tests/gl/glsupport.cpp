@@ -63,25 +63,23 @@ const bool hookResetInstalled = [] {
 
 Surface::Surface(int width, int height)
     : m_view(new NSView(NSMakeRect(0, 0, width, height)))
-    , m_context(0)
-    , m_graphics(0)
 {
-    const ui::NativePeer peer = {{m_view}, ui::NATIVE_PEER_TYPE_NSVIEW};
-    m_context = ui::Context::createDrawableContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL,
-                                                   ui::PixelFormat(VIEW_ATTRIBUTES), peer, 0);
-    if (0 == m_context) {
+    const ui::NativePeer peer = {{m_view.get()}, ui::NATIVE_PEER_TYPE_NSVIEW};
+    m_context = util::adopt(ui::Context::createDrawableContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL,
+                                                               ui::PixelFormat(VIEW_ATTRIBUTES), peer, 0));
+    if (!m_context) {
         ADD_FAILURE() << "no GL context";
         abort();
     }
-    m_graphics = new ui::OglGraphics(m_context);
+    m_graphics.reset(new ui::OglGraphics(m_context.get()));
     withContext([this, width, height] { m_graphics->setSize(width, height); });
 }
 
 Surface::~Surface()
 {
-    delete m_graphics;
-    util::release(m_context);
-    m_view->release();
+    // The graphics holds a context reference; the view goes last.
+    m_graphics.reset();
+    m_context.reset();
 }
 
 ViewImage Surface::frame(const std::function<void(ui::OglGraphics&)>& paint)

@@ -3,12 +3,14 @@
 
 #include "ui/context.h"
 #include "ui/oglgraphics.h"
+#include "util/ref.h"
 
 #include "view/NSView.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ namespace gltest {
 // The list every native view asks for: window, double buffer, accelerated,
 // offline renderers, colour size 24, alpha size 8.
 extern const ui::PixelFormatAttribute VIEW_ATTRIBUTES[];
+
+// Holds the creator's retain of a platform object (a view).
+struct NSObjectRelease {
+    void operator()(NSObject* object) const { object->release(); }
+};
+template <typename T>
+using NSHolder = std::unique_ptr<T, NSObjectRelease>;
 
 // A view of the given size with a drawable context and a graphics object
 // sized to it, as the native view makes them.
@@ -27,8 +36,8 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    NSView* view() const { return m_view; }
-    ui::Context* context() const { return m_context; }
+    NSView* view() const { return m_view.get(); }
+    ui::Context* context() const { return m_context.get(); }
     ui::OglGraphics& graphics() const { return *m_graphics; }
 
     // One frame: with the context locked and current, reset, paint, flush
@@ -40,9 +49,9 @@ public:
     void resize(int width, int height);
 
 private:
-    NSView* m_view;
-    ui::Context* m_context;
-    ui::OglGraphics* m_graphics;
+    NSHolder<NSView> m_view;
+    util::Ref<ui::Context> m_context;
+    std::unique_ptr<ui::OglGraphics> m_graphics;
 };
 
 struct Rgba {

@@ -11,6 +11,8 @@
 #include "ui/graphicsstate.h"
 #include "ui/linemetrics.h"
 
+#include "util/ref.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -47,15 +49,6 @@ int count_lit(const ViewImage& image)
     return count;
 }
 
-// Holds the creator's reference of an image.
-struct ImageHolder {
-    explicit ImageHolder(ui::BufferedImage* image)
-        : image(image)
-    {
-    }
-    ~ImageHolder() { util::release(image); }
-    ui::BufferedImage* image;
-};
 
 TEST(OglGraphics, FillsCoverExactlyTheirRectangle)
 {
@@ -253,8 +246,8 @@ TEST(OglGraphics, GradientsFollowTheirProjection)
 
 TEST(OglGraphics, ImagesShowTheirTopRowAtTheTop)
 {
-    ImageHolder holder(new ui::BufferedImage(4, 3));
-    ui::BufferedImage* image = holder.image;
+    const util::Ref<ui::BufferedImage> held = util::adopt(new ui::BufferedImage(4, 3));
+    ui::BufferedImage* image = held.get();
     for (int x = 0; x < 4; ++x) {
         image->setPixel(x, 2, 200u, 0u, 0u, 255u);
         image->setPixel(x, 1, 0u, 200u, 0u, 255u);
@@ -270,22 +263,22 @@ TEST(OglGraphics, ImagesShowTheirTopRowAtTheTop)
 
 TEST(OglGraphics, ModulationMultipliesImagesByThePaint)
 {
-    ImageHolder holder(new ui::BufferedImage(2, 2, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 2, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int i = 0; i < 4; ++i) {
-        holder.image->setPixel(i % 2, i / 2, 128u, 128u, 128u, 255u);
+        image->setPixel(i % 2, i / 2, 128u, 128u, 128u, 255u);
     }
     // What the image holds, as its colour model reads it back.
-    const ui::ColorModel* model = holder.image->getColorModel();
-    const double grey = model->getRed(holder.image->getPixel(0, 0));
+    const ui::ColorModel* model = image->getColorModel();
+    const double grey = model->getRed(image->getPixel(0, 0));
     Surface surface(4, 2);
-    const ViewImage shown = surface.frame([&holder](ui::OglGraphics& g) {
+    const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
         g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
         g.setColor(ui::Color(1.0f, 0.5f, 0.0f, 1.0f));
-        g.drawImage(holder.image, 0, 0);
+        g.drawImage(image.get(), 0, 0);
         g.setColorModulateEnabled(true);
-        g.drawImage(holder.image, 2, 0);
+        g.drawImage(image.get(), 2, 0);
     });
-    const double alpha = model->getAlpha(holder.image->getPixel(0, 0));
+    const double alpha = model->getAlpha(image->getPixel(0, 0));
     EXPECT_TRUE(near(rgba(grey, grey, grey, alpha), pixel(shown, 0, 0)));
     EXPECT_TRUE(near(rgba(grey, grey * 0.5, 0.0, alpha), pixel(shown, 3, 1)));
 }
@@ -294,19 +287,19 @@ TEST(OglGraphics, ModulationMultipliesImagesByThePaint)
 // source rectangle beyond the image's right and bottom edge shows them.
 TEST(OglGraphics, TexelsOutsideTheImageAreTransparentBlack)
 {
-    ImageHolder holder(new ui::BufferedImage(3, 3, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(3, 3, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int i = 0; i < 9; ++i) {
-        holder.image->setPixel(i % 3, i / 3, 90u, 160u, 230u, 255u);
+        image->setPixel(i % 3, i / 3, 90u, 160u, 230u, 255u);
     }
     Surface surface(3, 1);
-    const ViewImage shown = surface.frame([&holder](ui::OglGraphics& g) {
+    const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
         g.setColor(WHITE);
         g.fillRect(0, 0, 3, 1);
         g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
         // One pixel each, sampling one texel at its centre.
-        g.drawImage(holder.image, 0, 0, 1, 1, 2, 0, 3, 1);
-        g.drawImage(holder.image, 1, 0, 2, 1, 3, 0, 4, 1);
-        g.drawImage(holder.image, 2, 0, 3, 1, 0, 3, 1, 4);
+        g.drawImage(image.get(), 0, 0, 1, 1, 2, 0, 3, 1);
+        g.drawImage(image.get(), 1, 0, 2, 1, 3, 0, 4, 1);
+        g.drawImage(image.get(), 2, 0, 3, 1, 0, 3, 1, 4);
     });
     EXPECT_TRUE(near({90, 160, 230, 255}, pixel(shown, 0, 0)));
     EXPECT_TRUE(near(CLEAR, pixel(shown, 1, 0), 0));
@@ -316,12 +309,12 @@ TEST(OglGraphics, TexelsOutsideTheImageAreTransparentBlack)
 TEST(OglGraphics, ImagesTooLargeForATextureAreSkippedWithOneWarning)
 {
     // 16385 pixels need a texture of 32768, beyond llvmpipe's 16384.
-    ImageHolder holder(new ui::BufferedImage(16385, 1));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(16385, 1));
     Surface surface(8, 8);
     gltest::LogCapture log;
-    const ViewImage shown = surface.frame([&holder](ui::OglGraphics& g) {
-        g.drawImage(holder.image, 0, 0);
-        g.drawImage(holder.image, 0, 2, 8, 3, 0, 0, 10, 1);
+    const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
+        g.drawImage(image.get(), 0, 0);
+        g.drawImage(image.get(), 0, 2, 8, 3, 0, 0, 10, 1);
     });
     EXPECT_EQ(std::vector<std::string>{"WARNING: OglImageCache: an image of 16385 x 1 pixels exceeds the largest "
                                        "texture (16384 pixels a side); it is not drawn."},
@@ -579,10 +572,10 @@ TEST(OglGraphicsDeathTest, ContractViolations)
     EXPECT_DEATH(g.fillRoundRect(0, 0, 10, 10, 6, 2), "\\(2 \\* arcWidth <= width\\), function fillRoundRect");
     EXPECT_DEATH(g.drawRoundRect(0, 0, 10, 10, 2, 6), "\\(2 \\* arcHeight <= height\\), function drawRoundRect");
     EXPECT_DEATH(g.drawImage(0, 0, 0), "\\(0 != image\\), function drawImage");
-    ImageHolder holder(new ui::BufferedImage(2, 2));
-    EXPECT_DEATH(g.drawImage(holder.image, 0, 0, -1, 2), "\\(width >= 0\\), function drawImage");
-    EXPECT_DEATH(g.drawImage(holder.image, 5, 0, 4, 2, 0, 0, 2, 2), "\\(dx2 >= dx1\\), function drawImage");
-    EXPECT_DEATH(g.drawImage(holder.image, 0, 0, 4, 2, 0, 2, 2, 1), "\\(sy2 >= sy1\\), function drawImage");
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 2));
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, -1, 2), "\\(width >= 0\\), function drawImage");
+    EXPECT_DEATH(g.drawImage(image.get(), 5, 0, 4, 2, 0, 0, 2, 2), "\\(dx2 >= dx1\\), function drawImage");
+    EXPECT_DEATH(g.drawImage(image.get(), 0, 0, 4, 2, 0, 2, 2, 1), "\\(sy2 >= sy1\\), function drawImage");
 }
 
 }

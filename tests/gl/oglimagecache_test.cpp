@@ -4,6 +4,8 @@
 #include "ui/bufferedimageproducer.h"
 #include "ui/oglimagecache.h"
 
+#include "util/ref.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -14,14 +16,6 @@ namespace {
 using gltest::Surface;
 using ui::OglImageCache;
 
-struct ImageHolder {
-    explicit ImageHolder(ui::BufferedImage* image)
-        : image(image)
-    {
-    }
-    ~ImageHolder() { util::release(image); }
-    ui::BufferedImage* image;
-};
 
 // The bound texture's level 0 as RGBA bytes, row 0 first.
 std::vector<unsigned char> read_texture(unsigned int texture, int* width, int* height, GLint* format)
@@ -49,20 +43,20 @@ TEST(OglImageCache, TextureSidesArePowersOfTwo)
 // texels beyond the image are zero.
 TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
 {
-    ImageHolder holder(new ui::BufferedImage(100, 30, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(100, 30, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int x = 0; x < 100; ++x) {
         for (int y = 0; y < 30; ++y) {
-            holder.image->setPixel(x, y, 29u == static_cast<unsigned>(y) ? 0xFF20A040u : 0x80102030u);
+            image->setPixel(x, y, 29u == static_cast<unsigned>(y) ? 0xFF20A040u : 0x80102030u);
         }
     }
     Surface surface(8, 8);
-    surface.withContext([&holder] {
+    surface.withContext([&image] {
         OglImageCache cache;
-        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
-        const unsigned int texture = cache.getTextureName(holder.image);
+        EXPECT_EQ(0.0, cache.getTextureSize(image.get()).width);
+        const unsigned int texture = cache.getTextureName(image.get());
         ASSERT_NE(0u, texture);
-        EXPECT_EQ(128.0, cache.getTextureSize(holder.image).width);
-        EXPECT_EQ(32.0, cache.getTextureSize(holder.image).height);
+        EXPECT_EQ(128.0, cache.getTextureSize(image.get()).width);
+        EXPECT_EQ(32.0, cache.getTextureSize(image.get()).height);
         int width = 0;
         int height = 0;
         GLint format = 0;
@@ -84,14 +78,14 @@ TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
 
 TEST(OglImageCache, AnImageWithoutAlphaKeepsAnRgbTexture)
 {
-    ImageHolder holder(new ui::BufferedImage(3, 5));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(3, 5));
     Surface surface(8, 8);
-    surface.withContext([&holder] {
+    surface.withContext([&image] {
         OglImageCache cache;
         int width = 0;
         int height = 0;
         GLint format = 0;
-        read_texture(cache.getTextureName(holder.image), &width, &height, &format);
+        read_texture(cache.getTextureName(image.get()), &width, &height, &format);
         EXPECT_EQ(4, width);
         EXPECT_EQ(8, height);
         EXPECT_TRUE(GL_RGB == format || GL_RGB8 == format) << format;
@@ -100,13 +94,13 @@ TEST(OglImageCache, AnImageWithoutAlphaKeepsAnRgbTexture)
 
 TEST(OglImageCache, AnEmptyImageHasAnEmptyTexture)
 {
-    ImageHolder holder(new ui::BufferedImage(0, 0));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(0, 0));
     Surface surface(8, 8);
-    surface.withContext([&holder] {
+    surface.withContext([&image] {
         OglImageCache cache;
-        EXPECT_NE(0u, cache.getTextureName(holder.image));
-        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
-        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).height);
+        EXPECT_NE(0u, cache.getTextureName(image.get()));
+        EXPECT_EQ(0.0, cache.getTextureSize(image.get()).width);
+        EXPECT_EQ(0.0, cache.getTextureSize(image.get()).height);
     });
 }
 
@@ -123,26 +117,26 @@ public:
 
 TEST(OglImageCache, AnImageIsProducedOnceAndKeptUntilTheCacheGoes)
 {
-    ImageHolder holder(new ui::BufferedImage(20, 20));
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(20, 20));
     ProductionCounter counter;
-    holder.image->getSource()->addConsumer(&counter);
+    image->getSource()->addConsumer(&counter);
     Surface surface(8, 8);
-    surface.withContext([&holder, &counter] {
+    surface.withContext([&image, &counter] {
         OglImageCache cache;
-        const unsigned int texture = cache.getTextureName(holder.image);
-        EXPECT_EQ(texture, cache.getTextureName(holder.image));
+        const unsigned int texture = cache.getTextureName(image.get());
+        EXPECT_EQ(texture, cache.getTextureName(image.get()));
         EXPECT_EQ(1, counter.completed);
-        EXPECT_EQ(2, holder.image->getRefCount());
-        EXPECT_EQ(2u, holder.image->getSource()->getConsumerCount());
-        cache.remove(holder.image);
-        EXPECT_EQ(1, holder.image->getRefCount());
-        EXPECT_EQ(0.0, cache.getTextureSize(holder.image).width);
-        cache.getTextureName(holder.image);
+        EXPECT_EQ(2, image->getRefCount());
+        EXPECT_EQ(2u, image->getSource()->getConsumerCount());
+        cache.remove(image.get());
+        EXPECT_EQ(1, image->getRefCount());
+        EXPECT_EQ(0.0, cache.getTextureSize(image.get()).width);
+        cache.getTextureName(image.get());
         cache.clear();
-        EXPECT_EQ(1, holder.image->getRefCount());
+        EXPECT_EQ(1, image->getRefCount());
         EXPECT_FALSE(glIsTexture(texture));
     });
-    holder.image->getSource()->removeConsumer(&counter);
+    image->getSource()->removeConsumer(&counter);
 }
 
 // A producer serves every consumer of its image: the texture of a second
@@ -150,14 +144,14 @@ TEST(OglImageCache, AnImageIsProducedOnceAndKeptUntilTheCacheGoes)
 // ask for. That must neither stop the process nor disturb either texture.
 TEST(OglImageCache, TwoGraphicsDrawOneImage)
 {
-    ImageHolder holder(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
-    holder.image->setPixel(0, 0, 0xFF0000FFu);
-    holder.image->setPixel(1, 0, 0xFFFF0000u);
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    image->setPixel(0, 0, 0xFF0000FFu);
+    image->setPixel(1, 0, 0xFFFF0000u);
     Surface first(2, 1);
     Surface second(2, 1);
-    auto draw = [&holder](ui::OglGraphics& g) {
+    auto draw = [&image](ui::OglGraphics& g) {
         g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
-        g.drawImage(holder.image, 0, 0);
+        g.drawImage(image.get(), 0, 0);
     };
     ViewImage a = first.frame(draw);
     ViewImage b = second.frame(draw);
@@ -171,13 +165,13 @@ TEST(OglImageCache, TwoGraphicsDrawOneImage)
 // An entry told of a change of its image produces it again.
 TEST(OglImageCache, AnUpdateReadsTheImageAgain)
 {
-    ImageHolder holder(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
-    holder.image->setPixel(0, 0, 0xFF00FF00u);
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    image->setPixel(0, 0, 0xFF00FF00u);
     Surface surface(4, 4);
-    surface.withContext([&holder] {
-        OglImageCache::_OglImage* entry = OglImageCache::_OglImage::create(holder.image);
-        holder.image->setPixel(0, 0, 0xFFFF0000u);
-        EXPECT_TRUE(entry->imageUpdate(holder.image, ui::IMAGE_UPDATE_TYPE_PIXELS, 0, 0, 1, 1));
+    surface.withContext([&image] {
+        OglImageCache::_OglImage* entry = OglImageCache::_OglImage::create(image.get());
+        image->setPixel(0, 0, 0xFFFF0000u);
+        EXPECT_TRUE(entry->imageUpdate(image.get(), ui::IMAGE_UPDATE_TYPE_PIXELS, 0, 0, 1, 1));
         int width = 0;
         int height = 0;
         GLint format = 0;

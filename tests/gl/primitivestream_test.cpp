@@ -4,6 +4,7 @@
 
 #include "ui/bufferedimage.h"
 #include "ui/primitivestream.h"
+#include "util/ref.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -191,11 +192,11 @@ TEST(PrimitiveStream, ShapesCutAtTheLimitJoin)
 
 TEST(PrimitiveStream, ImagesAddressTheirPixelsThroughTheTextureSize)
 {
-    ui::BufferedImage* image = new ui::BufferedImage(100, 30);
+    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(100, 30));
     Surface surface(20, 20);
-    surface.withContext([&surface, image] {
+    surface.withContext([&surface, &image] {
         GlRecorder recorder;
-        surface.graphics().drawImage(image, 0, 0);
+        surface.graphics().drawImage(image.get(), 0, 0);
         ASSERT_EQ(1u, recorder.batches().size());
         const std::vector<RecordedVertex>& v = recorder.batches()[0].vertices;
         ASSERT_EQ(4u, v.size());
@@ -207,7 +208,6 @@ TEST(PrimitiveStream, ImagesAddressTheirPixelsThroughTheTextureSize)
             EXPECT_EQ(t[i], v[i].texCoord[1]) << i;
         }
     });
-    util::release(image);
 }
 
 TEST(PrimitiveStream, TexelCoordinatesAreTakenAtThreeEighths)
