@@ -20,7 +20,8 @@ namespace util {
 // over with adopt(new T(...)); retained(object) takes a further reference to
 // an object someone else already holds. Holders live inside functions and
 // tests; the toolkit's interfaces keep their raw pointers, reached with get().
-// Like the counts themselves, a holder belongs to one thread at a time.
+// A holder belongs to one thread at a time (the count it changes may be
+// shared by several).
 template <typename T>
 class Ref {
 public:
