@@ -1,4 +1,5 @@
-#include "glsupport.h"
+#include "support/glsurface.h"
+#include "support/logcapture.h"
 
 #include "ui/context.h"
 #include "util/ref.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using gltest::LogCapture;
+using qorvtest::LogCapture;
 
 const std::string REDUCING = "INFO: Reducing pixel format requirements.";
 const std::string NO_PIXEL_FORMAT = "WARNING: Context: failed to create pixel format.";
@@ -35,7 +36,7 @@ struct Drawable {
                                                                  ui::NativePeer{{view.get()}, type}, 0)))
     {
     }
-    gltest::NSHolder<NSView> view;
+    qorvtest::NSHolder<NSView> view;
     util::Ref<ui::Context> context;
 };
 
@@ -51,7 +52,7 @@ std::vector<std::string> repeat(const std::vector<std::string>& lines, int times
 TEST(Context, TheViewListIsTranslatedAndSatisfiedAtOnce)
 {
     LogCapture log;
-    Drawable drawable((ui::PixelFormat(gltest::VIEW_ATTRIBUTES)));
+    Drawable drawable((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
     ASSERT_TRUE(drawable.context);
     EXPECT_EQ(1, drawable.context->getRefCount());
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
@@ -67,7 +68,7 @@ TEST(Context, WithoutAnAcceleratedRendererFourAttributesAreDropped)
 {
     NSOpenGLTesting::setUnsatisfiable({NSOpenGLPFAAccelerated});
     LogCapture log;
-    Drawable drawable((ui::PixelFormat(gltest::VIEW_ATTRIBUTES)));
+    Drawable drawable((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
     ASSERT_TRUE(drawable.context);
     EXPECT_EQ(repeat({NO_PIXEL_FORMAT, REDUCING}, 4), log.lines());
     EXPECT_EQ(5u, NSOpenGLTesting::getPixelFormatRequestCount());
@@ -87,7 +88,7 @@ TEST(Context, WithoutAnAcceleratedRendererFourAttributesAreDropped)
     drawable.context->unlock();
     ViewImage image;
     drawable.view->copyPresentedImage(&image);
-    EXPECT_TRUE(gltest::near({64, 128, 191, 128}, gltest::pixel(image, 10, 10)));
+    EXPECT_TRUE(qorvtest::near({64, 128, 191, 128}, qorvtest::pixel(image, 10, 10)));
 }
 
 TEST(Context, AnEmptyListIsTriedOnce)
@@ -124,7 +125,7 @@ TEST(Context, FailuresAreWarnedAndEveryReductionTried)
         NSOpenGLTesting::reset();
         NSOpenGLTesting::setContextCreationFails(c.contextFails);
         LogCapture log;
-        Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW, c.type);
+        Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW, c.type);
         EXPECT_FALSE(drawable.context) << c.name;
         // Six attributes: seven tries, the last with the empty list.
         std::vector<std::string> expected = repeat({c.warning, REDUCING}, 6);
@@ -136,7 +137,7 @@ TEST(Context, FailuresAreWarnedAndEveryReductionTried)
 TEST(Context, OnlyAViewTakesADrawable)
 {
     LogCapture log;
-    Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_HIVIEW);
+    Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_HIVIEW);
     EXPECT_FALSE(drawable.context);
     EXPECT_EQ(std::vector<std::string>{"WARNING: Context: failed to set drawable."}, log.lines());
 }
@@ -157,7 +158,7 @@ TEST(ContextDeathTest, OnlyTheTwoKindsAreAccepted)
 
 TEST(Context, SizeFollowsTheViewUntilTheViewGoes)
 {
-    Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
+    Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
                       ui::NATIVE_CONTEXT_TYPE_NSOPENGL, 300, 150);
     ASSERT_TRUE(drawable.context);
     EXPECT_EQ(300, drawable.context->getWidth());
@@ -177,7 +178,7 @@ TEST(Context, SizeFollowsTheViewUntilTheViewGoes)
 
 TEST(Context, SwapBoundsRoundTrip)
 {
-    Drawable drawable(ui::PixelFormat(gltest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
+    Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
                       ui::NATIVE_CONTEXT_TYPE_NSOPENGL, 200, 100);
     ASSERT_TRUE(drawable.context);
     drawable.context->setSwapBounds(ui::Rectangle(10.9, 20.2, 30, 40));
@@ -193,7 +194,7 @@ TEST(Context, DrawablesFollowReconfigurationsAndAreClampedToTheLargestPbuffer)
 {
     const unsigned before = DisplayTesting::getReconfigurationCallbackCount();
     {
-        gltest::Surface surface(40, 20);
+        qorvtest::GlSurface surface(40, 20);
         EXPECT_EQ(before + 1, DisplayTesting::getReconfigurationCallbackCount());
         surface.view()->setFrame(NSMakeRect(0, 0, 50, 30));
         DisplayTesting::reconfigure(kCGDisplayMovedFlag);

@@ -1,7 +1,7 @@
 // Contexts used from two threads, as the native view (main thread) and the
 // display-refresh thread use them. Plain fills only: under the thread
 // sanitizer llvmpipe rasterises on the calling thread and textures are slow.
-#include "glsupport.h"
+#include "support/glsurface.h"
 
 #include "opengl/NSOpenGL.h"
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using gltest::Surface;
+using qorvtest::GlSurface;
 
-ViewImage present_fill(Surface& surface, const ui::Color& color)
+ViewImage present_fill(GlSurface& surface, const ui::Color& color)
 {
     return surface.frame([&color](ui::OglGraphics& g) {
         g.setColor(color);
@@ -26,7 +26,7 @@ ViewImage present_fill(Surface& surface, const ui::Color& color)
 // must still be able to draw with it.
 TEST(ContextThreads, CurrentOnOneThreadWithoutTheLockDrawnOnAnotherUnderIt)
 {
-    Surface surface(16, 16);
+    GlSurface surface(16, 16);
     surface.context()->makeCurrentContext();
     EXPECT_EQ(nullptr, NSOpenGLTesting::getBoundContext());
     ViewImage shown;
@@ -35,7 +35,7 @@ TEST(ContextThreads, CurrentOnOneThreadWithoutTheLockDrawnOnAnotherUnderIt)
         EXPECT_EQ(nullptr, NSOpenGLTesting::getBoundContext());
     });
     display.join();
-    EXPECT_TRUE(gltest::near({0, 255, 0, 255}, gltest::pixel(shown, 8, 8), 0));
+    EXPECT_TRUE(qorvtest::near({0, 255, 0, 255}, qorvtest::pixel(shown, 8, 8), 0));
     // Made current before, bound now that this thread holds the lock.
     surface.context()->lock();
     EXPECT_NE(nullptr, NSOpenGLTesting::getBoundContext());
@@ -51,14 +51,14 @@ TEST(ContextThreads, CurrentOnOneThreadWithoutTheLockDrawnOnAnotherUnderIt)
 // right after it was presented.
 TEST(ContextThreads, TwoThreadsTakeTurnsPresenting)
 {
-    Surface surface(16, 16);
+    GlSurface surface(16, 16);
     std::atomic<int> wrong(0);
     auto painter = [&surface, &wrong](float red) {
         for (int i = 0; i < 30; ++i) {
             surface.context()->lock();
             const ViewImage shown = present_fill(surface, ui::Color(red, 0.0f, 1.0f - red, 1.0f));
-            const gltest::Rgba p = gltest::pixel(shown, 3, 3);
-            wrong += p.r != gltest::unorm(red) || p.b != gltest::unorm(1.0f - red);
+            const qorvtest::Rgba p = qorvtest::pixel(shown, 3, 3);
+            wrong += p.r != qorvtest::unorm(red) || p.b != qorvtest::unorm(1.0f - red);
             surface.context()->unlock();
         }
     };
@@ -72,9 +72,9 @@ TEST(ContextThreads, TwoThreadsTakeTurnsPresenting)
 // The native view may drop its context while it holds the context's lock.
 TEST(ContextThreads, TheThreadHoldingTheLockMayReleaseTheContext)
 {
-    const gltest::NSHolder<NSView> view(new NSView(NSMakeRect(0, 0, 8, 8)));
+    const qorvtest::NSHolder<NSView> view(new NSView(NSMakeRect(0, 0, 8, 8)));
     util::Ref<ui::Context> context = util::adopt(ui::Context::createDrawableContext(
-        ui::NATIVE_CONTEXT_TYPE_NSOPENGL, ui::PixelFormat(gltest::VIEW_ATTRIBUTES),
+        ui::NATIVE_CONTEXT_TYPE_NSOPENGL, ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES),
         ui::NativePeer{{view.get()}, ui::NATIVE_PEER_TYPE_NSVIEW}, 0));
     ASSERT_TRUE(context);
     context->lock();
@@ -90,7 +90,7 @@ TEST(ContextThreads, ADestroyedContextIsNoThreadsCurrentContext)
 {
     NSOpenGLContext* seen = 0;
     {
-        Surface surface(4, 4);
+        GlSurface surface(4, 4);
         surface.context()->makeCurrentContext();
         seen = NSOpenGLContext::currentContext();
         EXPECT_NE(nullptr, seen);

@@ -1,7 +1,8 @@
 // What the back end draws, read back from llvmpipe's rendering. Expected
 // pixels come from formulas (the blend equation, the gradient's projection,
 // circle geometry), never from an earlier run.
-#include "glsupport.h"
+#include "support/glsurface.h"
+#include "support/logcapture.h"
 
 #include "ui/bufferedimage.h"
 #include "ui/colormodel.h"
@@ -22,11 +23,11 @@
 
 namespace {
 
-using gltest::near;
-using gltest::pixel;
-using gltest::Rgba;
-using gltest::Surface;
-using gltest::unorm;
+using qorvtest::near;
+using qorvtest::pixel;
+using qorvtest::Rgba;
+using qorvtest::GlSurface;
+using qorvtest::unorm;
 
 const ui::Color RED(1.0f, 0.0f, 0.0f, 1.0f);
 const ui::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
@@ -52,7 +53,7 @@ int count_lit(const ViewImage& image)
 
 TEST(OglGraphics, FillsCoverExactlyTheirRectangle)
 {
-    Surface surface(40, 20);
+    GlSurface surface(40, 20);
     const ViewImage image = surface.frame([](ui::OglGraphics& g) {
         g.setColor(RED);
         g.fillRect(10, 5, 20, 8);
@@ -105,7 +106,7 @@ TEST(OglGraphics, BlendingFollowsTheBlendEquation)
          ui::Color(0.3f, 0.3f, 0.3f, 0.75f)},
     };
     const int n = sizeof(cases) / sizeof(cases[0]);
-    Surface surface(10 * n, 10);
+    GlSurface surface(10 * n, 10);
     const ViewImage image = surface.frame([&cases](ui::OglGraphics& g) {
         for (int i = 0; i < n; ++i) {
             // Opaque or transparent black: the default pair writes it as is.
@@ -135,7 +136,7 @@ TEST(OglGraphics, BlendingFollowsTheBlendEquation)
 
 TEST(OglGraphics, ColorMaskKeepsMaskedChannelsAndResetClearsThemAll)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     ViewImage image = surface.frame([](ui::OglGraphics& g) {
         g.setColor(ui::Color(0.2f, 0.4f, 0.6f, 1.0f));
         g.fillRect(0, 0, 20, 20);
@@ -152,7 +153,7 @@ TEST(OglGraphics, ColorMaskKeepsMaskedChannelsAndResetClearsThemAll)
 
 TEST(OglGraphics, ClipsToItsBoundsCountedFromTheTop)
 {
-    Surface surface(100, 200);
+    GlSurface surface(100, 200);
     const ViewImage image = surface.frame([](ui::OglGraphics& g) {
         g.setClipBounds(10, 20, 30, 40);
         g.setClipEnabled(true);
@@ -179,7 +180,7 @@ TEST(OglGraphics, ClipsToItsBoundsCountedFromTheTop)
 // glClear obeys the scissor box: a reset with clipping on still clears all.
 TEST(OglGraphics, ResetClearsTheWholeSurfaceWhateverTheClip)
 {
-    Surface surface(50, 50);
+    GlSurface surface(50, 50);
     surface.frame([](ui::OglGraphics& g) {
         g.setColor(WHITE);
         g.fillRect(0, 0, 50, 50);
@@ -202,7 +203,7 @@ TEST(OglGraphics, ResetClearsTheWholeSurfaceWhateverTheClip)
 // draws, before the origin is added.
 TEST(OglGraphics, OriginMovesShapesButNotPatterns)
 {
-    Surface surface(40, 10);
+    GlSurface surface(40, 10);
     const ViewImage image = surface.frame([](ui::OglGraphics& g) {
         g.setOrigin(5, 7);
         g.setColor(RED);
@@ -226,7 +227,7 @@ TEST(OglGraphics, GradientsFollowTheirProjection)
 {
     const int width = 64;
     const int height = 16;
-    Surface surface(width, height);
+    GlSurface surface(width, height);
     const ViewImage image = surface.frame([](ui::OglGraphics& g) {
         g.setPaintPattern(ui::Gradient(0, 0, RED, 64, 0, ui::Color(0.0f, 0.0f, 1.0f, 1.0f)));
         g.fillRect(0, 0, 64, 8);
@@ -253,7 +254,7 @@ TEST(OglGraphics, ImagesShowTheirTopRowAtTheTop)
         image->setPixel(x, 1, 0u, 200u, 0u, 255u);
         image->setPixel(x, 0, 0u, 0u, 200u, 255u);
     }
-    Surface surface(10, 10);
+    GlSurface surface(10, 10);
     const ViewImage shown = surface.frame([image](ui::OglGraphics& g) { g.drawImage(image, 3, 2); });
     EXPECT_EQ(12, count_lit(shown));
     EXPECT_TRUE(near({200, 0, 0, 255}, pixel(shown, 3, 2)));
@@ -270,7 +271,7 @@ TEST(OglGraphics, ModulationMultipliesImagesByThePaint)
     // What the image holds, as its colour model reads it back.
     const ui::ColorModel* model = image->getColorModel();
     const double grey = model->getRed(image->getPixel(0, 0));
-    Surface surface(4, 2);
+    GlSurface surface(4, 2);
     const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
         g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
         g.setColor(ui::Color(1.0f, 0.5f, 0.0f, 1.0f));
@@ -291,7 +292,7 @@ TEST(OglGraphics, TexelsOutsideTheImageAreTransparentBlack)
     for (int i = 0; i < 9; ++i) {
         image->setPixel(i % 3, i / 3, 90u, 160u, 230u, 255u);
     }
-    Surface surface(3, 1);
+    GlSurface surface(3, 1);
     const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
         g.setColor(WHITE);
         g.fillRect(0, 0, 3, 1);
@@ -310,8 +311,8 @@ TEST(OglGraphics, ImagesTooLargeForATextureAreSkippedWithOneWarning)
 {
     // 16385 pixels need a texture of 32768, beyond llvmpipe's 16384.
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(16385, 1));
-    Surface surface(8, 8);
-    gltest::LogCapture log;
+    GlSurface surface(8, 8);
+    qorvtest::LogCapture log;
     const ViewImage shown = surface.frame([&image](ui::OglGraphics& g) {
         g.drawImage(image.get(), 0, 0);
         g.drawImage(image.get(), 0, 2, 8, 3, 0, 0, 10, 1);
@@ -335,7 +336,7 @@ TEST(OglGraphics, TextLiesInsideItsGlyphBoundsInThePaintColour)
     const int top = baseline - (box.getY() + box.getHeight());
     const int bottom = baseline - box.getY();
 
-    Surface surface(100, 40);
+    GlSurface surface(100, 40);
     const ViewImage shown = surface.frame([&font](ui::OglGraphics& g) {
         g.setFont(font);
         g.setColor(ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
@@ -368,7 +369,7 @@ TEST(OglGraphics, TextLiesInsideItsGlyphBoundsInThePaintColour)
 
 TEST(OglGraphics, DrawingTextKeepsTheState)
 {
-    Surface surface(60, 30);
+    GlSurface surface(60, 30);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         g.setFont(ui::Font("SansSerif", ui::FONT_STYLE_BOLD, 12));
@@ -389,8 +390,8 @@ TEST(OglGraphics, DrawingTextKeepsTheState)
 
 TEST(OglGraphics, AFontThatCannotBeFoundDrawsNothing)
 {
-    Surface surface(60, 30);
-    gltest::LogCapture log;
+    GlSurface surface(60, 30);
+    qorvtest::LogCapture log;
     ui::Rectangle bounds(1, 1, 1, 1);
     const ViewImage shown = surface.frame([&bounds](ui::OglGraphics& g) {
         g.setFont(ui::Font("No Such Family Anywhere", ui::FONT_STYLE_PLAIN, 12));
@@ -414,7 +415,7 @@ TEST(OglGraphics, LinesCoverTheirLengthWithAndWithoutSmoothing)
         {10, 20, 60, 20, false}, {10, 20, 60, 20, true}, {10, 10, 50, 40, false}, {10, 10, 50, 40, true},
         {30, 5, 30, 45, false},  {30, 5, 30, 45, true},
     };
-    Surface surface(70, 50);
+    GlSurface surface(70, 50);
     for (const Case& c : cases) {
         const ViewImage shown = surface.frame([&c](ui::OglGraphics& g) {
             g.setLineSmoothingEnabled(c.smooth);
@@ -458,7 +459,7 @@ TEST(OglGraphics, LinesCoverTheirLengthWithAndWithoutSmoothing)
 // two pieces that must join.
 TEST(OglGraphics, AFilledCircleOfRadius400HasNoHoles)
 {
-    Surface surface(820, 820);
+    GlSurface surface(820, 820);
     const ViewImage shown = surface.frame([](ui::OglGraphics& g) {
         g.setColor(WHITE);
         g.fillOval(410, 410, 400, 400);
@@ -479,7 +480,7 @@ TEST(OglGraphics, AFilledCircleOfRadius400HasNoHoles)
 
 TEST(OglGraphics, DegenerateShapesDrawNothing)
 {
-    Surface surface(40, 40);
+    GlSurface surface(40, 40);
     const int xs[] = {5, 30};
     const int ys[] = {5, 30};
     const ViewImage shown = surface.frame([&xs, &ys](ui::OglGraphics& g) {
@@ -501,7 +502,7 @@ TEST(OglGraphics, DegenerateShapesDrawNothing)
 
 TEST(OglGraphics, ScissorBoxIsCountedFromTheBottomAndNeverNegative)
 {
-    Surface surface(100, 200);
+    GlSurface surface(100, 200);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         GLint box[4];
@@ -524,7 +525,7 @@ TEST(OglGraphics, ScissorBoxIsCountedFromTheBottomAndNeverNegative)
 
 TEST(OglGraphics, SizeZeroGivesAnEmptyViewportAndAUnitProjection)
 {
-    Surface surface(10, 10);
+    GlSurface surface(10, 10);
     surface.withContext([&surface] {
         surface.graphics().setSize(0, 0);
         GLint viewport[4];
@@ -540,7 +541,7 @@ TEST(OglGraphics, SizeZeroGivesAnEmptyViewportAndAUnitProjection)
 
 TEST(OglGraphics, BlendingIsOffOnlyForOneAndZero)
 {
-    Surface surface(10, 10);
+    GlSurface surface(10, 10);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -565,7 +566,7 @@ TEST(OglGraphicsDeathTest, ContractViolations)
                  "\\(0\\), function getGlBlendFactor");
     EXPECT_DEATH(ui::PrimitiveStream::getVertexCount(static_cast<ui::PrimitiveType>(6)),
                  "\\(0\\), function getVertexCount");
-    Surface surface(10, 10);
+    GlSurface surface(10, 10);
     ui::OglGraphics& g = surface.graphics();
     EXPECT_DEATH(g.drawArc(0, 0, 5, 5, 360, 10), "\\(0 <= startAngle && startAngle < 360\\), function drawArc");
     EXPECT_DEATH(g.fillArc(0, 0, 5, 5, 0, 361), "\\(0 <= arcAngle && arcAngle <= 360\\), function fillArc");

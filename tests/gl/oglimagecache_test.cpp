@@ -1,4 +1,4 @@
-#include "glsupport.h"
+#include "support/glsurface.h"
 
 #include "ui/bufferedimage.h"
 #include "ui/bufferedimageproducer.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using gltest::Surface;
+using qorvtest::GlSurface;
 using ui::OglImageCache;
 
 
@@ -49,7 +49,7 @@ TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
             image->setPixel(x, y, 29u == static_cast<unsigned>(y) ? 0xFF20A040u : 0x80102030u);
         }
     }
-    Surface surface(8, 8);
+    GlSurface surface(8, 8);
     surface.withContext([&image] {
         OglImageCache cache;
         EXPECT_EQ(0.0, cache.getTextureSize(image.get()).width);
@@ -64,22 +64,22 @@ TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
         EXPECT_EQ(128, width);
         EXPECT_EQ(32, height);
         EXPECT_TRUE(GL_RGBA == format || GL_RGBA8 == format) << format;
-        auto at = [&texels](int x, int y) { return gltest::Rgba{texels[(y * 128 + x) * 4], texels[(y * 128 + x) * 4 + 1],
+        auto at = [&texels](int x, int y) { return qorvtest::Rgba{texels[(y * 128 + x) * 4], texels[(y * 128 + x) * 4 + 1],
                                                                  texels[(y * 128 + x) * 4 + 2], texels[(y * 128 + x) * 4 + 3]}; };
-        EXPECT_TRUE(gltest::near({0x20, 0xA0, 0x40, 0xFF}, at(0, 0)));
-        EXPECT_TRUE(gltest::near({0x20, 0xA0, 0x40, 0xFF}, at(99, 0)));
-        EXPECT_TRUE(gltest::near({0x10, 0x20, 0x30, 0x80}, at(50, 1)));
-        EXPECT_TRUE(gltest::near({0x10, 0x20, 0x30, 0x80}, at(0, 29)));
-        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(100, 0), 0));
-        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(0, 30), 0));
-        EXPECT_TRUE(gltest::near({0, 0, 0, 0}, at(127, 31), 0));
+        EXPECT_TRUE(qorvtest::near({0x20, 0xA0, 0x40, 0xFF}, at(0, 0)));
+        EXPECT_TRUE(qorvtest::near({0x20, 0xA0, 0x40, 0xFF}, at(99, 0)));
+        EXPECT_TRUE(qorvtest::near({0x10, 0x20, 0x30, 0x80}, at(50, 1)));
+        EXPECT_TRUE(qorvtest::near({0x10, 0x20, 0x30, 0x80}, at(0, 29)));
+        EXPECT_TRUE(qorvtest::near({0, 0, 0, 0}, at(100, 0), 0));
+        EXPECT_TRUE(qorvtest::near({0, 0, 0, 0}, at(0, 30), 0));
+        EXPECT_TRUE(qorvtest::near({0, 0, 0, 0}, at(127, 31), 0));
     });
 }
 
 TEST(OglImageCache, AnImageWithoutAlphaKeepsAnRgbTexture)
 {
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(3, 5));
-    Surface surface(8, 8);
+    GlSurface surface(8, 8);
     surface.withContext([&image] {
         OglImageCache cache;
         int width = 0;
@@ -95,7 +95,7 @@ TEST(OglImageCache, AnImageWithoutAlphaKeepsAnRgbTexture)
 TEST(OglImageCache, AnEmptyImageHasAnEmptyTexture)
 {
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(0, 0));
-    Surface surface(8, 8);
+    GlSurface surface(8, 8);
     surface.withContext([&image] {
         OglImageCache cache;
         EXPECT_NE(0u, cache.getTextureName(image.get()));
@@ -120,7 +120,7 @@ TEST(OglImageCache, AnImageIsProducedOnceAndKeptUntilTheCacheGoes)
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(20, 20));
     ProductionCounter counter;
     image->getSource()->addConsumer(&counter);
-    Surface surface(8, 8);
+    GlSurface surface(8, 8);
     surface.withContext([&image, &counter] {
         OglImageCache cache;
         const unsigned int texture = cache.getTextureName(image.get());
@@ -147,8 +147,8 @@ TEST(OglImageCache, TwoGraphicsDrawOneImage)
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     image->setPixel(0, 0, 0xFF0000FFu);
     image->setPixel(1, 0, 0xFFFF0000u);
-    Surface first(2, 1);
-    Surface second(2, 1);
+    GlSurface first(2, 1);
+    GlSurface second(2, 1);
     auto draw = [&image](ui::OglGraphics& g) {
         g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
         g.drawImage(image.get(), 0, 0);
@@ -157,8 +157,8 @@ TEST(OglImageCache, TwoGraphicsDrawOneImage)
     ViewImage b = second.frame(draw);
     a = first.frame(draw);
     for (const ViewImage* image : {&a, &b}) {
-        EXPECT_TRUE(gltest::near({0, 0, 255, 255}, gltest::pixel(*image, 0, 0)));
-        EXPECT_TRUE(gltest::near({255, 0, 0, 255}, gltest::pixel(*image, 1, 0)));
+        EXPECT_TRUE(qorvtest::near({0, 0, 255, 255}, qorvtest::pixel(*image, 0, 0)));
+        EXPECT_TRUE(qorvtest::near({255, 0, 0, 255}, qorvtest::pixel(*image, 1, 0)));
     }
 }
 
@@ -167,7 +167,7 @@ TEST(OglImageCache, AnUpdateReadsTheImageAgain)
 {
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     image->setPixel(0, 0, 0xFF00FF00u);
-    Surface surface(4, 4);
+    GlSurface surface(4, 4);
     surface.withContext([&image] {
         OglImageCache::_OglImage* entry = OglImageCache::_OglImage::create(image.get());
         image->setPixel(0, 0, 0xFFFF0000u);
@@ -176,7 +176,7 @@ TEST(OglImageCache, AnUpdateReadsTheImageAgain)
         int height = 0;
         GLint format = 0;
         const std::vector<unsigned char> texels = read_texture(entry->getTextureName(), &width, &height, &format);
-        EXPECT_TRUE(gltest::near({255, 0, 0, 255}, {texels[0], texels[1], texels[2], texels[3]}));
+        EXPECT_TRUE(qorvtest::near({255, 0, 0, 255}, {texels[0], texels[1], texels[2], texels[3]}));
         delete entry;
     });
 }

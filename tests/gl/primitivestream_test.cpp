@@ -1,6 +1,7 @@
 // What the back end sends to GL, recorded at the GL entry points: batching,
 // arcs, and shapes cut at the 4096-vertex limit.
-#include "glsupport.h"
+#include "support/glrecorder.h"
+#include "support/glsurface.h"
 
 #include "ui/bufferedimage.h"
 #include "ui/primitivestream.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-using gltest::GlRecorder;
-using gltest::RecordedBatch;
-using gltest::RecordedVertex;
-using gltest::Surface;
+using qorvtest::GlRecorder;
+using qorvtest::RecordedBatch;
+using qorvtest::RecordedVertex;
+using qorvtest::GlSurface;
 
 bool same_place(const RecordedVertex& a, const RecordedVertex& b)
 {
@@ -26,7 +27,7 @@ bool same_place(const RecordedVertex& a, const RecordedVertex& b)
 
 TEST(PrimitiveStream, RectanglesOfDifferentColoursShareOneBatch)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         GlRecorder recorder;
@@ -58,7 +59,7 @@ TEST(PrimitiveStream, RectanglesOfDifferentColoursShareOneBatch)
 
 TEST(PrimitiveStream, StateAndPrimitiveChangesSendTheBatch)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         GlRecorder recorder;
@@ -80,7 +81,7 @@ TEST(PrimitiveStream, StateAndPrimitiveChangesSendTheBatch)
 
 TEST(PrimitiveStream, PolylinesArePairsAndOnePointIsNothing)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         const int xs[] = {1, 2, 3};
@@ -98,7 +99,7 @@ TEST(PrimitiveStream, PolylinesArePairsAndOnePointIsNothing)
 
 TEST(PrimitiveStream, ArcPointsStepAboutHalfAPixel)
 {
-    Surface surface(200, 200);
+    GlSurface surface(200, 200);
     surface.withContext([&surface] {
         ui::OglGraphics& g = surface.graphics();
         GlRecorder recorder;
@@ -140,7 +141,7 @@ TEST(PrimitiveStream, ArcPointsStepAboutHalfAPixel)
 // what it joins to, so the pieces draw the whole shape.
 TEST(PrimitiveStream, ShapesCutAtTheLimitJoin)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     std::vector<int> xs(5000);
     std::vector<int> ys(5000);
     for (int i = 0; i < 5000; ++i) {
@@ -193,7 +194,7 @@ TEST(PrimitiveStream, ShapesCutAtTheLimitJoin)
 TEST(PrimitiveStream, ImagesAddressTheirPixelsThroughTheTextureSize)
 {
     const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(100, 30));
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     surface.withContext([&surface, &image] {
         GlRecorder recorder;
         surface.graphics().drawImage(image.get(), 0, 0);
@@ -212,7 +213,7 @@ TEST(PrimitiveStream, ImagesAddressTheirPixelsThroughTheTextureSize)
 
 TEST(PrimitiveStream, TexelCoordinatesAreTakenAtThreeEighths)
 {
-    Surface surface(20, 20);
+    GlSurface surface(20, 20);
     surface.withContext([] {
         GLuint texture = 0;
         glGenTextures(1, &texture);

@@ -1,36 +1,28 @@
-#include "glsupport.h"
+#include "support/glsurface.h"
 
+#include "support/scratchdir.h"
 #include "viewpng/viewpng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-std::string temporary_path()
-{
-    char path[] = "/tmp/qorvXXXXXX.png";
-    const int fd = mkstemps(path, 4);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    return path;
-}
-
 TEST(ViewPng, APresentedFrameIsWrittenAsRgbaRowsFromTheTop)
 {
-    gltest::Surface surface(5, 3);
+    qorvtest::GlSurface surface(5, 3);
     const ViewImage shown = surface.frame([](ui::OglGraphics& g) {
         g.setColor(ui::Color(1.0f, 0.0f, 0.0f, 1.0f));
         g.fillRect(0, 0, 5, 1);
         g.setColor(ui::Color(0.0f, 0.0f, 1.0f, 0.5f));
         g.fillRect(4, 2, 1, 1);
     });
-    const std::string path = temporary_path();
+    const qorvtest::ScratchDir folder;
+    const std::string path = folder.path("view.png");
     std::string error;
     ASSERT_TRUE(write_view_png(shown, path.c_str(), &error)) << error;
 
@@ -41,7 +33,6 @@ TEST(ViewPng, APresentedFrameIsWrittenAsRgbaRowsFromTheTop)
     png.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(png));
     ASSERT_TRUE(png_image_finish_read(&png, 0, pixels.data(), 0, 0));
-    std::remove(path.c_str());
     EXPECT_EQ(5u, png.width);
     EXPECT_EQ(3u, png.height);
     EXPECT_EQ(shown.rgba, pixels);
@@ -54,7 +45,7 @@ TEST(ViewPng, NothingToWriteOrNowhereToWriteItFails)
 {
     struct Case {
         ViewImage image;
-        const char* path;
+        std::string path;
         const char* error;
     };
     ViewImage inconsistent;
@@ -65,15 +56,17 @@ TEST(ViewPng, NothingToWriteOrNowhereToWriteItFails)
     tiny.width = 1;
     tiny.height = 1;
     tiny.rgba.resize(4);
+    const qorvtest::ScratchDir folder;
     const Case cases[] = {
-        {ViewImage(), "/tmp/never.png", "the view has presented no pixels"},
-        {inconsistent, "/tmp/never.png", "the image's size does not match its pixels"},
-        {tiny, "/nonexistent-folder/view.png", "cannot write /nonexistent-folder/view.png"},
+        {ViewImage(), folder.path("empty.png"), "the view has presented no pixels"},
+        {inconsistent, folder.path("inconsistent.png"), "the image's size does not match its pixels"},
+        {tiny, folder.path("missing/view.png"), "cannot write "},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(write_view_png(c.image, c.path, &error));
+        EXPECT_FALSE(write_view_png(c.image, c.path.c_str(), &error));
         EXPECT_EQ(0u, error.find(c.error)) << error;
+        EXPECT_NE(0, access(c.path.c_str(), F_OK)) << c.path << " was left behind";
     }
 }
 

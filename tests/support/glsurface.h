@@ -1,5 +1,5 @@
-#ifndef TESTS_GL_GLSUPPORT_H
-#define TESTS_GL_GLSUPPORT_H
+#ifndef TESTS_SUPPORT_GLSURFACE_H
+#define TESTS_SUPPORT_GLSURFACE_H
 
 #include "ui/context.h"
 #include "ui/oglgraphics.h"
@@ -11,10 +11,14 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-namespace gltest {
+// For tests that draw with OpenGL and read back what llvmpipe rendered
+// (link qorv_test_gl). Linking it also starts the toolkit for the whole
+// test program (fonts need its font cache), runs llvmpipe without threads
+// under the thread sanitizer, and puts the GL and display stand-ins' test
+// hooks back before every test.
+
+namespace qorvtest {
 
 // The list every native view asks for: window, double buffer, accelerated,
 // offline renderers, colour size 24, alpha size 8.
@@ -29,12 +33,12 @@ using NSHolder = std::unique_ptr<T, NSObjectRelease>;
 
 // A view of the given size with a drawable context and a graphics object
 // sized to it, as the native view makes them.
-class Surface {
+class GlSurface {
 public:
-    Surface(int width, int height);
-    ~Surface();
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+    GlSurface(int width, int height);
+    ~GlSurface();
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
 
     NSView* view() const { return m_view.get(); }
     ui::Context* context() const { return m_context.get(); }
@@ -64,49 +68,8 @@ struct Rgba {
 Rgba pixel(const ViewImage& image, int x, int y);
 // Each channel within `tolerance` (GL rounds colours to 8 bits).
 ::testing::AssertionResult near(const Rgba& expected, const Rgba& actual, int tolerance = 1);
-// A colour's 8-bit value.
+// A colour component's 8-bit value.
 int unorm(double value);
-
-// GL calls the stream sends, recorded by standing in for glBegin, glEnd,
-// glColor4fv, glTexCoord2fv and glVertex2iv while a recorder lives.
-struct RecordedVertex {
-    int x;
-    int y;
-    float color[4];
-    float texCoord[2];
-    bool textured;
-};
-
-struct RecordedBatch {
-    unsigned int mode;
-    std::vector<RecordedVertex> vertices;
-};
-
-class GlRecorder {
-public:
-    GlRecorder();
-    ~GlRecorder();
-    GlRecorder(const GlRecorder&) = delete;
-    GlRecorder& operator=(const GlRecorder&) = delete;
-
-    // Batches completed so far (glEnd seen).
-    const std::vector<RecordedBatch>& batches() const;
-    void clear();
-};
-
-// Lines logged while a capture lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    // Stops the capture (once) and gives the lines, each toolkit line as
-    // "LEVEL: message" without its time stamp.
-    std::vector<std::string> lines();
-
-private:
-    bool m_capturing;
-    std::vector<std::string> m_lines;
-};
 
 }
 

@@ -1,19 +1,15 @@
-#include "glsupport.h"
+#include "support/glsurface.h"
 
 #include "ui/initialize.h"
 
 #include "display/CGDirectDisplay.h"
 #include "opengl/NSOpenGL.h"
 
-#include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
-#include <sstream>
 
-namespace gltest {
+namespace qorvtest {
 
 const ui::PixelFormatAttribute VIEW_ATTRIBUTES[] = {
     ui::PIXEL_FORMAT_ATTRIBUTE_WINDOW,
@@ -61,7 +57,7 @@ const bool hookResetInstalled = [] {
 
 }
 
-Surface::Surface(int width, int height)
+GlSurface::GlSurface(int width, int height)
     : m_view(new NSView(NSMakeRect(0, 0, width, height)))
 {
     const ui::NativePeer peer = {{m_view.get()}, ui::NATIVE_PEER_TYPE_NSVIEW};
@@ -75,14 +71,14 @@ Surface::Surface(int width, int height)
     withContext([this, width, height] { m_graphics->setSize(width, height); });
 }
 
-Surface::~Surface()
+GlSurface::~GlSurface()
 {
     // The graphics holds a context reference; the view goes last.
     m_graphics.reset();
     m_context.reset();
 }
 
-ViewImage Surface::frame(const std::function<void(ui::OglGraphics&)>& paint)
+ViewImage GlSurface::frame(const std::function<void(ui::OglGraphics&)>& paint)
 {
     withContext([this, &paint] {
         m_graphics->reset();
@@ -95,7 +91,7 @@ ViewImage Surface::frame(const std::function<void(ui::OglGraphics&)>& paint)
     return image;
 }
 
-void Surface::withContext(const std::function<void()>& code)
+void GlSurface::withContext(const std::function<void()>& code)
 {
     m_context->lock();
     m_context->makeCurrentContext();
@@ -104,7 +100,7 @@ void Surface::withContext(const std::function<void()>& code)
     m_context->unlock();
 }
 
-void Surface::resize(int width, int height)
+void GlSurface::resize(int width, int height)
 {
     m_view->setFrame(NSMakeRect(0, 0, width, height));
     withContext([this, width, height] {
@@ -138,156 +134,6 @@ Rgba pixel(const ViewImage& image, int x, int y)
 int unorm(double value)
 {
     return static_cast<int>(std::lround(value * 255.0));
-}
-
-// The recorder ---------------------------------------------------------------
-
-namespace {
-
-struct Recording {
-    bool active = false;
-    std::vector<RecordedBatch> batches;
-    RecordedBatch current;
-    float color[4] = {1, 1, 1, 1};
-    float texCoord[2] = {0, 0};
-    bool textured = false;
-};
-
-Recording& recording()
-{
-    static Recording instance;
-    return instance;
-}
-
-template <typename F>
-F real(const char* name)
-{
-    void* symbol = dlsym(RTLD_NEXT, name);
-    if (0 == symbol) {
-        abort();
-    }
-    return reinterpret_cast<F>(symbol);
-}
-
-}
-
-GlRecorder::GlRecorder()
-{
-    recording() = Recording();
-    recording().active = true;
-}
-
-GlRecorder::~GlRecorder()
-{
-    recording().active = false;
-}
-
-const std::vector<RecordedBatch>& GlRecorder::batches() const
-{
-    return recording().batches;
-}
-
-void GlRecorder::clear()
-{
-    recording().batches.clear();
-}
-
-// Log capture ----------------------------------------------------------------
-
-LogCapture::LogCapture()
-    : m_capturing(true)
-{
-    ::testing::internal::CaptureStderr();
-}
-
-LogCapture::~LogCapture()
-{
-    lines();
-}
-
-std::vector<std::string> LogCapture::lines()
-{
-    if (m_capturing) {
-        m_capturing = false;
-        std::istringstream text(::testing::internal::GetCapturedStderr());
-        const std::regex logLine("- ([A-Z]+) [0-9]{2}:[0-9]{2}:[0-9]{2}: \t*(.*)");
-        std::string line;
-        while (std::getline(text, line)) {
-            std::smatch match;
-            if (std::regex_match(line, match, logLine)) {
-                m_lines.push_back(match[1].str() + ": " + match[2].str());
-            } else {
-                m_lines.push_back(line);
-            }
-        }
-    }
-    return m_lines;
-}
-
-}
-
-// GL entry points the recorder stands in for. The toolkit's libraries are
-// linked into this program, so their calls land here first.
-extern "C" {
-
-void glBegin(GLenum mode)
-{
-    static auto next = gltest::real<void (*)(GLenum)>("glBegin");
-    gltest::Recording& r = gltest::recording();
-    if (r.active) {
-        r.current = gltest::RecordedBatch();
-        r.current.mode = mode;
-    }
-    next(mode);
-}
-
-void glEnd()
-{
-    static auto next = gltest::real<void (*)()>("glEnd");
-    gltest::Recording& r = gltest::recording();
-    if (r.active) {
-        r.batches.push_back(r.current);
-        r.current = gltest::RecordedBatch();
-    }
-    next();
-}
-
-void glColor4fv(const GLfloat* v)
-{
-    static auto next = gltest::real<void (*)(const GLfloat*)>("glColor4fv");
-    gltest::Recording& r = gltest::recording();
-    if (r.active) {
-        std::copy(v, v + 4, r.color);
-    }
-    next(v);
-}
-
-void glTexCoord2fv(const GLfloat* v)
-{
-    static auto next = gltest::real<void (*)(const GLfloat*)>("glTexCoord2fv");
-    gltest::Recording& r = gltest::recording();
-    if (r.active) {
-        std::copy(v, v + 2, r.texCoord);
-        r.textured = true;
-    }
-    next(v);
-}
-
-void glVertex2iv(const GLint* v)
-{
-    static auto next = gltest::real<void (*)(const GLint*)>("glVertex2iv");
-    gltest::Recording& r = gltest::recording();
-    if (r.active) {
-        gltest::RecordedVertex vertex;
-        vertex.x = v[0];
-        vertex.y = v[1];
-        std::copy(r.color, r.color + 4, vertex.color);
-        std::copy(r.texCoord, r.texCoord + 2, vertex.texCoord);
-        vertex.textured = r.textured;
-        r.textured = false;
-        r.current.vertices.push_back(vertex);
-    }
-    next(v);
 }
 
 }
