@@ -152,6 +152,16 @@ void OglGraphics::addVertex(int x, int y, float s, float t)
     m_stream.addVertex(x, y, s, t);
 }
 
+void OglGraphics::addCorners(int x, int y, int width, int height)
+{
+    const int right = add(x, width);
+    const int bottom = add(y, height);
+    addVertex(x, y);
+    addVertex(right, y);
+    addVertex(right, bottom);
+    addVertex(x, bottom);
+}
+
 void OglGraphics::drawLine(int x1, int y1, int x2, int y2)
 {
     ContextLock lock(m_context);
@@ -166,12 +176,7 @@ void OglGraphics::fillRect(int x, int y, int width, int height)
     ContextLock lock(m_context);
     m_stream.setTexture(0);
     m_stream.begin(PRIMITIVE_TYPE_QUADS);
-    const int right = add(x, width);
-    const int bottom = add(y, height);
-    addVertex(x, y);
-    addVertex(right, y);
-    addVertex(right, bottom);
-    addVertex(x, bottom);
+    addCorners(x, y, width, height);
 }
 
 void OglGraphics::drawRect(int x, int y, int width, int height)
@@ -179,31 +184,21 @@ void OglGraphics::drawRect(int x, int y, int width, int height)
     ContextLock lock(m_context);
     m_stream.setTexture(0);
     m_stream.begin(PRIMITIVE_TYPE_LINE_LOOP);
-    const int right = add(x, width);
-    const int bottom = add(y, height);
-    addVertex(x, y);
-    addVertex(right, y);
-    addVertex(right, bottom);
-    addVertex(x, bottom);
+    addCorners(x, y, width, height);
     m_stream.flush();
 }
 
 void OglGraphics::drawPolygon(const int* xPoints, const int* yPoints, unsigned int nPoints)
 {
-    if (0 == nPoints) {
-        return;
-    }
-    UTIL_ASSERT(0 != xPoints && 0 != yPoints);
-    ContextLock lock(m_context);
-    m_stream.setTexture(0);
-    m_stream.begin(PRIMITIVE_TYPE_LINE_LOOP);
-    for (unsigned int i = 0; i < nPoints; ++i) {
-        addVertex(xPoints[i], yPoints[i]);
-    }
-    m_stream.flush();
+    addShape(PRIMITIVE_TYPE_LINE_LOOP, xPoints, yPoints, nPoints);
 }
 
 void OglGraphics::fillPolygon(const int* xPoints, const int* yPoints, unsigned int nPoints)
+{
+    addShape(PRIMITIVE_TYPE_POLYGON, xPoints, yPoints, nPoints);
+}
+
+void OglGraphics::addShape(PrimitiveType type, const int* xPoints, const int* yPoints, unsigned int nPoints)
 {
     if (0 == nPoints) {
         return;
@@ -211,7 +206,7 @@ void OglGraphics::fillPolygon(const int* xPoints, const int* yPoints, unsigned i
     UTIL_ASSERT(0 != xPoints && 0 != yPoints);
     ContextLock lock(m_context);
     m_stream.setTexture(0);
-    m_stream.begin(PRIMITIVE_TYPE_POLYGON);
+    m_stream.begin(type);
     for (unsigned int i = 0; i < nPoints; ++i) {
         addVertex(xPoints[i], yPoints[i]);
     }
@@ -302,26 +297,47 @@ void OglGraphics::fillOval(int x, int y, int width, int height)
     fillArc(x, y, width, height, 0, 360);
 }
 
+namespace {
+
+// Where the straight parts of a round rectangle end and its corner arcs are
+// centred, in 64 bits: the radii and sizes may come from scripts.
+struct RoundRectangle {
+    RoundRectangle(int x, int y, long long width, long long height, long long arcWidth, long long arcHeight)
+        : left(clamp_to_int(x + arcWidth))
+        , top(clamp_to_int(y + arcHeight))
+        , right(clamp_to_int(x + width - arcWidth))
+        , bottom(clamp_to_int(y + height - arcHeight))
+        , farX(clamp_to_int(x + width))
+        , farY(clamp_to_int(y + height))
+        , innerWidth(clamp_to_int(width - 2 * arcWidth))
+        , innerHeight(clamp_to_int(height - 2 * arcHeight))
+    {
+    }
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int farX;
+    int farY;
+    int innerWidth;
+    int innerHeight;
+};
+
+}
+
 void OglGraphics::fillRoundRect(int x, int y, int widthArg, int heightArg, int arcWidthArg, int arcHeightArg)
 {
-    // In 64 bits: the radii and sizes may come from scripts.
     const long long width = widthArg;
     const long long height = heightArg;
     const long long arcWidth = arcWidthArg;
     const long long arcHeight = arcHeightArg;
     UTIL_ASSERT(2 * arcWidth <= width);
     UTIL_ASSERT(2 * arcHeight <= height);
-    const int right = clamp_to_int(x + width - arcWidth);
-    const int bottom = clamp_to_int(y + height - arcHeight);
-    const int left = clamp_to_int(x + arcWidth);
-    const int top = clamp_to_int(y + arcHeight);
-    fillRect(left, y, clamp_to_int(width - 2 * arcWidth), heightArg);
-    fillRect(x, top, arcWidthArg, clamp_to_int(height - 2 * arcHeight));
-    fillRect(right, top, arcWidthArg, clamp_to_int(height - 2 * arcHeight));
-    fillArc(left, top, arcWidthArg, arcHeightArg, 90, 90);
-    fillArc(left, bottom, arcWidthArg, arcHeightArg, 180, 90);
-    fillArc(right, bottom, arcWidthArg, arcHeightArg, 270, 90);
-    fillArc(right, top, arcWidthArg, arcHeightArg, 0, 90);
+    const RoundRectangle r(x, y, width, height, arcWidth, arcHeight);
+    fillRect(r.left, y, r.innerWidth, heightArg);
+    fillRect(x, r.top, arcWidthArg, r.innerHeight);
+    fillRect(r.right, r.top, arcWidthArg, r.innerHeight);
+    addRoundCorners(&Graphics::fillArc, r.left, r.top, r.right, r.bottom, arcWidthArg, arcHeightArg);
 }
 
 void OglGraphics::drawRoundRect(int x, int y, int widthArg, int heightArg, int arcWidthArg, int arcHeightArg)
@@ -332,20 +348,22 @@ void OglGraphics::drawRoundRect(int x, int y, int widthArg, int heightArg, int a
     const long long arcHeight = arcHeightArg;
     UTIL_ASSERT(2 * arcWidth <= width);
     UTIL_ASSERT(2 * arcHeight <= height);
-    const int right = clamp_to_int(x + width - arcWidth);
-    const int bottom = clamp_to_int(y + height - arcHeight);
-    const int left = clamp_to_int(x + arcWidth);
-    const int top = clamp_to_int(y + arcHeight);
-    const int farX = clamp_to_int(x + width);
-    const int farY = clamp_to_int(y + height);
-    drawLine(left, y, right, y);
-    drawLine(left, farY, right, farY);
-    drawLine(x, top, x, bottom);
-    drawLine(farX, top, farX, bottom);
-    drawArc(left, top, arcWidthArg, arcHeightArg, 90, 90);
-    drawArc(left, bottom, arcWidthArg, arcHeightArg, 180, 90);
-    drawArc(right, bottom, arcWidthArg, arcHeightArg, 270, 90);
-    drawArc(right, top, arcWidthArg, arcHeightArg, 0, 90);
+    const RoundRectangle r(x, y, width, height, arcWidth, arcHeight);
+    drawLine(r.left, y, r.right, y);
+    drawLine(r.left, r.farY, r.right, r.farY);
+    drawLine(x, r.top, x, r.bottom);
+    drawLine(r.farX, r.top, r.farX, r.bottom);
+    addRoundCorners(&Graphics::drawArc, r.left, r.top, r.right, r.bottom, arcWidthArg, arcHeightArg);
+}
+
+void OglGraphics::addRoundCorners(void (Graphics::*arc)(int, int, int, int, int, int), int left, int top, int right,
+                                  int bottom, int arcWidth, int arcHeight)
+{
+    // Through the object's own virtual operations.
+    (this->*arc)(left, top, arcWidth, arcHeight, 90, 90);
+    (this->*arc)(left, bottom, arcWidth, arcHeight, 180, 90);
+    (this->*arc)(right, bottom, arcWidth, arcHeight, 270, 90);
+    (this->*arc)(right, top, arcWidth, arcHeight, 0, 90);
 }
 
 // Images -------------------------------------------------------------------

@@ -95,7 +95,11 @@ private:
 
     void addVertex(int x, int y);
     void addVertex(int x, int y, float s, float t);
+    void addCorners(int x, int y, int width, int height);
+    void addShape(PrimitiveType type, const int* xPoints, const int* yPoints, unsigned int nPoints);
     void addArcVertices(int x, int y, int width, int height, int startAngle, int arcAngle);
+    void addRoundCorners(void (Graphics::*arc)(int, int, int, int, int, int), int left, int top, int right,
+                         int bottom, int arcWidth, int arcHeight);
     void applyScissor(int viewportHeight);
     void updateFontRenderer();
 

@@ -264,7 +264,8 @@ TEST(OglGraphics, ImagesShowTheirTopRowAtTheTop)
 
 TEST(OglGraphics, ModulationMultipliesImagesByThePaint)
 {
-    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 2, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image =
+        util::adopt(new ui::BufferedImage(2, 2, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int i = 0; i < 4; ++i) {
         image->setPixel(i % 2, i / 2, 128u, 128u, 128u, 255u);
     }
@@ -288,7 +289,8 @@ TEST(OglGraphics, ModulationMultipliesImagesByThePaint)
 // source rectangle beyond the image's right and bottom edge shows them.
 TEST(OglGraphics, TexelsOutsideTheImageAreTransparentBlack)
 {
-    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(3, 3, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image =
+        util::adopt(new ui::BufferedImage(3, 3, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int i = 0; i < 9; ++i) {
         image->setPixel(i % 3, i / 3, 90u, 160u, 230u, 255u);
     }
@@ -453,6 +455,41 @@ TEST(OglGraphics, LinesCoverTheirLengthWithAndWithoutSmoothing)
             EXPECT_NEAR(steps, lit, 1) << name;
         }
     }
+}
+
+// Three rectangles and four quarter ellipses make a round rectangle: its
+// area is the box less the corners' (4 - pi) a b, and its outline stays
+// on the edge.
+TEST(OglGraphics, RoundRectanglesAreRectanglesWithEllipticCorners)
+{
+    GlSurface surface(80, 60);
+    const ViewImage filled = surface.frame([](ui::OglGraphics& g) {
+        g.setColor(WHITE);
+        g.fillRoundRect(10, 10, 60, 40, 10, 8);
+    });
+    const double area = 60.0 * 40 - (4 - M_PI) * 10 * 8;
+    EXPECT_NEAR(area, count_lit(filled), 20);
+    EXPECT_TRUE(near({255, 255, 255, 255}, pixel(filled, 40, 30), 0));
+    EXPECT_TRUE(near({255, 255, 255, 255}, pixel(filled, 10, 30), 0));
+    EXPECT_TRUE(near({255, 255, 255, 255}, pixel(filled, 40, 10), 0));
+    EXPECT_TRUE(near(CLEAR, pixel(filled, 10, 10), 0));
+    EXPECT_TRUE(near(CLEAR, pixel(filled, 69, 49), 0));
+
+    const ViewImage outline = surface.frame([](ui::OglGraphics& g) {
+        g.setLineSmoothingEnabled(false);
+        g.setColor(WHITE);
+        g.drawRoundRect(10, 10, 60, 40, 10, 8);
+    });
+    int inside = 0;
+    for (int y = 13; y < 47; ++y) {
+        for (int x = 13; x < 67; ++x) {
+            inside += 0 != pixel(outline, x, y).r;
+        }
+    }
+    EXPECT_EQ(0, inside);
+    // About the perimeter: straight parts and a whole ellipse of radii 10, 8.
+    const double perimeter = 2 * (60 - 20) + 2 * (40 - 16) + M_PI * (3 * 18 - std::sqrt((30 + 8) * (10 + 24)));
+    EXPECT_NEAR(perimeter, count_lit(outline), 0.15 * perimeter);
 }
 
 // A circle of radius 400 has more than 4096 points: the polygon is sent in

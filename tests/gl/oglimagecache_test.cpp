@@ -43,7 +43,8 @@ TEST(OglImageCache, TextureSidesArePowersOfTwo)
 // texels beyond the image are zero.
 TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
 {
-    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(100, 30, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image =
+        util::adopt(new ui::BufferedImage(100, 30, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     for (int x = 0; x < 100; ++x) {
         for (int y = 0; y < 30; ++y) {
             image->setPixel(x, y, 29u == static_cast<unsigned>(y) ? 0xFF20A040u : 0x80102030u);
@@ -64,8 +65,10 @@ TEST(OglImageCache, AnRgbaImageIsUploadedUpsideDownIntoAZeroedTexture)
         EXPECT_EQ(128, width);
         EXPECT_EQ(32, height);
         EXPECT_TRUE(GL_RGBA == format || GL_RGBA8 == format) << format;
-        auto at = [&texels](int x, int y) { return qorvtest::Rgba{texels[(y * 128 + x) * 4], texels[(y * 128 + x) * 4 + 1],
-                                                                 texels[(y * 128 + x) * 4 + 2], texels[(y * 128 + x) * 4 + 3]}; };
+        auto at = [&texels](int x, int y) {
+            const unsigned char* texel = &texels[(y * 128 + x) * 4];
+            return qorvtest::Rgba{texel[0], texel[1], texel[2], texel[3]};
+        };
         EXPECT_TRUE(qorvtest::near({0x20, 0xA0, 0x40, 0xFF}, at(0, 0)));
         EXPECT_TRUE(qorvtest::near({0x20, 0xA0, 0x40, 0xFF}, at(99, 0)));
         EXPECT_TRUE(qorvtest::near({0x10, 0x20, 0x30, 0x80}, at(50, 1)));
@@ -144,7 +147,8 @@ TEST(OglImageCache, AnImageIsProducedOnceAndKeptUntilTheCacheGoes)
 // ask for. That must neither stop the process nor disturb either texture.
 TEST(OglImageCache, TwoGraphicsDrawOneImage)
 {
-    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image =
+        util::adopt(new ui::BufferedImage(2, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     image->setPixel(0, 0, 0xFF0000FFu);
     image->setPixel(1, 0, 0xFFFF0000u);
     GlSurface first(2, 1);
@@ -165,7 +169,8 @@ TEST(OglImageCache, TwoGraphicsDrawOneImage)
 // An entry told of a change of its image produces it again.
 TEST(OglImageCache, AnUpdateReadsTheImageAgain)
 {
-    const util::Ref<ui::BufferedImage> image = util::adopt(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
+    const util::Ref<ui::BufferedImage> image =
+        util::adopt(new ui::BufferedImage(1, 1, ui::BUFFERED_IMAGE_TYPE_INT_RGBA));
     image->setPixel(0, 0, 0xFF00FF00u);
     GlSurface surface(4, 4);
     surface.withContext([&image] {
