@@ -17,6 +17,8 @@
 #include "ui/oglgraphics.h"
 #include "util/ref.h"
 
+#include "support/viewpixelformat.h"
+
 #include "view/NSView.h"
 
 #include <GL/gl.h>
@@ -40,17 +42,6 @@ const int BAR_Y[2] = {90, 190};
 
 const char REPLAY[] = "replay+present/725x300";
 const char PROBE[] = "raw_gl_probe+present/725x300";
-
-const ui::PixelFormatAttribute VIEW_ATTRIBUTES[] = {
-    ui::PIXEL_FORMAT_ATTRIBUTE_WINDOW,
-    ui::PIXEL_FORMAT_ATTRIBUTE_DOUBLE_BUFFER,
-    ui::PIXEL_FORMAT_ATTRIBUTE_ACCELERATED,
-    ui::PIXEL_FORMAT_ATTRIBUTE_ALLOW_OFFLINE_RENDERERS,
-    ui::PIXEL_FORMAT_ATTRIBUTE_COLOR_SIZE,
-    static_cast<ui::PixelFormatAttribute>(24),
-    ui::PIXEL_FORMAT_ATTRIBUTE_ALPHA_SIZE,
-    static_cast<ui::PixelFormatAttribute>(8),
-    static_cast<ui::PixelFormatAttribute>(0)};
 
 [[noreturn]] void fail(const char* message)
 {
@@ -146,11 +137,23 @@ void record_frame(ui::Graphics& g, ui::Image* mask)
 }
 
 // One view with its context, made as the native view makes them.
+// Runs the work with the view's context locked and current, as the repaint
+// manager presents a panel.
+template <typename Work>
+void with_context(ui::Context* context, Work work)
+{
+    context->lock();
+    context->makeCurrentContext();
+    work();
+    ui::Context::setCurrentContext(0);
+    context->unlock();
+}
+
 struct View {
     View()
         : view(new NSView(NSMakeRect(0, 0, WIDTH, HEIGHT)))
         , held(util::adopt(ui::Context::createDrawableContext(ui::NATIVE_CONTEXT_TYPE_NSOPENGL,
-                                                              ui::PixelFormat(VIEW_ATTRIBUTES),
+                                                              ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES),
                                                               ui::NativePeer{{view}, ui::NATIVE_PEER_TYPE_NSVIEW},
                                                               0)))
         , context(held.get())
@@ -175,23 +178,16 @@ void BM_Replay(benchmark::State& state)
     const util::Ref<ui::BufferedImage> mask = make_led_mask();
     ui::DeferredGraphics recording;
     record_frame(recording, mask.get());
-    const std::unique_ptr<ui::OglGraphics> owned(new ui::OglGraphics(view.context));
-    ui::OglGraphics* graphics = owned.get();
-    view.context->lock();
-    view.context->makeCurrentContext();
-    graphics->setSize(WIDTH, HEIGHT);
-    ui::Context::setCurrentContext(0);
-    view.context->unlock();
-    auto present = [&view, graphics, &recording] {
+    const std::unique_ptr<ui::OglGraphics> graphics(new ui::OglGraphics(view.context));
+    with_context(view.context, [&graphics] { graphics->setSize(WIDTH, HEIGHT); });
+    auto present = [&view, &graphics, &recording] {
         // The repaint manager's present of one panel.
-        view.context->lock();
-        view.context->makeCurrentContext();
-        graphics->reset();
-        recording.run(*graphics);
-        graphics->flush();
-        view.context->flushBuffer();
-        ui::Context::setCurrentContext(0);
-        view.context->unlock();
+        with_context(view.context, [&view, &graphics, &recording] {
+            graphics->reset();
+            recording.run(*graphics);
+            graphics->flush();
+            view.context->flushBuffer();
+        });
     };
     // Fonts, glyph textures and the mask texture are made once per view.
     present();
@@ -219,30 +215,28 @@ void BM_RawGlProbe(benchmark::State& state)
         atlas[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
     }
     GLuint textures[2];
-    view.context->lock();
-    view.context->makeCurrentContext();
-    glGenTextures(2, textures);
-    const struct {
-        GLuint name;
-        int width;
-        int height;
-        const unsigned char* texels;
-    } uploads[2] = {{textures[0], 1024, 32, maskTexels.data()}, {textures[1], 256, 128, atlas.data()}};
-    for (const auto& upload : uploads) {
-        glBindTexture(GL_TEXTURE_2D, upload.name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     upload.texels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    glViewport(0, 0, WIDTH, HEIGHT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, WIDTH, HEIGHT, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    ui::Context::setCurrentContext(0);
-    view.context->unlock();
+    with_context(view.context, [&] {
+        glGenTextures(2, textures);
+        const struct {
+            GLuint name;
+            int width;
+            int height;
+            const unsigned char* texels;
+        } uploads[2] = {{textures[0], 1024, 32, maskTexels.data()}, {textures[1], 256, 128, atlas.data()}};
+        for (const auto& upload : uploads) {
+            glBindTexture(GL_TEXTURE_2D, upload.name);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         upload.texels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, WIDTH, HEIGHT, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    });
 
     auto quad = [](int x, int y, int w, int h) {
         glVertex2i(x, y);
@@ -261,74 +255,68 @@ void BM_RawGlProbe(benchmark::State& state)
         glVertex2i(x, y + h);
     };
     auto present = [&] {
-        view.context->lock();
-        view.context->makeCurrentContext();
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_TEXTURE_2D);
-        glBegin(GL_QUADS);
-        glColor4f(0.16f, 0.17f, 0.19f, 1.0f);
-        quad(0, 0, WIDTH, HEIGHT);
-        glColor4f(0.22f, 0.23f, 0.26f, 1.0f);
-        quad(10, 40, WIDTH - 20, 110);
-        quad(10, 160, WIDTH - 20, 110);
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBindTexture(GL_TEXTURE_2D, textures[0]);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glEnable(GL_SCISSOR_TEST);
-        for (int bar = 0; bar < 2; ++bar) {
-            for (int segment = 0; segment < 7; ++segment) {
-                const int x0 = BAR_X + segment * BAR_WIDTH / 7;
-                glScissor(x0, HEIGHT - BAR_Y[bar] - BAR_HEIGHT, BAR_WIDTH / 7, BAR_HEIGHT);
-                for (int pass = 0; pass < (segment < 3 ? 2 : 1); ++pass) {
-                    glBegin(GL_QUADS);
-                    glColor4f(0.1f, 0.9f, 0.1f, 1.0f);
-                    textured(BAR_X, BAR_Y[bar], BAR_WIDTH, BAR_HEIGHT, 0.0f, 0.0f, BAR_WIDTH / 1024.0f,
-                             BAR_HEIGHT / 32.0f);
-                    glEnd();
+        with_context(view.context, [&] {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_TEXTURE_2D);
+            glBegin(GL_QUADS);
+            glColor4f(0.16f, 0.17f, 0.19f, 1.0f);
+            quad(0, 0, WIDTH, HEIGHT);
+            glColor4f(0.22f, 0.23f, 0.26f, 1.0f);
+            quad(10, 40, WIDTH - 20, 110);
+            quad(10, 160, WIDTH - 20, 110);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glBindTexture(GL_TEXTURE_2D, textures[0]);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glEnable(GL_SCISSOR_TEST);
+            for (int bar = 0; bar < 2; ++bar) {
+                for (int segment = 0; segment < 7; ++segment) {
+                    const int x0 = BAR_X + segment * BAR_WIDTH / 7;
+                    glScissor(x0, HEIGHT - BAR_Y[bar] - BAR_HEIGHT, BAR_WIDTH / 7, BAR_HEIGHT);
+                    for (int pass = 0; pass < (segment < 3 ? 2 : 1); ++pass) {
+                        glBegin(GL_QUADS);
+                        glColor4f(0.1f, 0.9f, 0.1f, 1.0f);
+                        textured(BAR_X, BAR_Y[bar], BAR_WIDTH, BAR_HEIGHT, 0.0f, 0.0f, BAR_WIDTH / 1024.0f,
+                                 BAR_HEIGHT / 32.0f);
+                        glEnd();
+                    }
                 }
             }
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, textures[1]);
-        glBegin(GL_QUADS);
-        glColor4f(0.9f, 0.9f, 0.92f, 1.0f);
-        for (int glyph = 0; glyph < 120; ++glyph) {
-            const int cell = glyph % 128;
-            const float s = (cell % 16) / 16.0f;
-            const float t = (cell / 16) / 8.0f;
-            textured(14 + (glyph % 60) * 11, 12 + (glyph / 60) * 120, 7, 11, s, t, s + 7 / 256.0f,
-                     t + 11 / 128.0f);
-        }
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-        glBegin(GL_LINES);
-        glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
-        for (int tick = 0; tick < 70; ++tick) {
-            const int x = BAR_X + tick * 8;
-            const int y = BAR_Y[tick % 2] + BAR_HEIGHT + 2;
-            glVertex2i(x, y);
-            glVertex2i(x, y + 4);
-        }
-        glEnd();
-        glFlush();
-        view.context->flushBuffer();
-        ui::Context::setCurrentContext(0);
-        view.context->unlock();
+            glDisable(GL_SCISSOR_TEST);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindTexture(GL_TEXTURE_2D, textures[1]);
+            glBegin(GL_QUADS);
+            glColor4f(0.9f, 0.9f, 0.92f, 1.0f);
+            for (int glyph = 0; glyph < 120; ++glyph) {
+                const int cell = glyph % 128;
+                const float s = (cell % 16) / 16.0f;
+                const float t = (cell / 16) / 8.0f;
+                textured(14 + (glyph % 60) * 11, 12 + (glyph / 60) * 120, 7, 11, s, t, s + 7 / 256.0f,
+                         t + 11 / 128.0f);
+            }
+            glEnd();
+            glDisable(GL_TEXTURE_2D);
+            glBegin(GL_LINES);
+            glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+            for (int tick = 0; tick < 70; ++tick) {
+                const int x = BAR_X + tick * 8;
+                const int y = BAR_Y[tick % 2] + BAR_HEIGHT + 2;
+                glVertex2i(x, y);
+                glVertex2i(x, y + 4);
+            }
+            glEnd();
+            glFlush();
+            view.context->flushBuffer();
+        });
     };
     present();
     for (auto _ : state) {
         present();
     }
-    view.context->lock();
-    view.context->makeCurrentContext();
-    glDeleteTextures(2, textures);
-    ui::Context::setCurrentContext(0);
-    view.context->unlock();
+    with_context(view.context, [&textures] { glDeleteTextures(2, textures); });
 }
 
 class Reporter : public benchmark::ConsoleReporter {

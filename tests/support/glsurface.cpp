@@ -11,17 +11,6 @@
 
 namespace qorvtest {
 
-const ui::PixelFormatAttribute VIEW_ATTRIBUTES[] = {
-    ui::PIXEL_FORMAT_ATTRIBUTE_WINDOW,
-    ui::PIXEL_FORMAT_ATTRIBUTE_DOUBLE_BUFFER,
-    ui::PIXEL_FORMAT_ATTRIBUTE_ACCELERATED,
-    ui::PIXEL_FORMAT_ATTRIBUTE_ALLOW_OFFLINE_RENDERERS,
-    ui::PIXEL_FORMAT_ATTRIBUTE_COLOR_SIZE,
-    static_cast<ui::PixelFormatAttribute>(24),
-    ui::PIXEL_FORMAT_ATTRIBUTE_ALPHA_SIZE,
-    static_cast<ui::PixelFormatAttribute>(8),
-    static_cast<ui::PixelFormatAttribute>(0)};
-
 namespace {
 
 // The toolkit is started for every test (fonts need its font cache), and

@@ -5,6 +5,8 @@
 #include "ui/oglgraphics.h"
 #include "util/ref.h"
 
+#include "support/viewpixelformat.h"
+
 #include "view/NSView.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +21,6 @@
 // hooks back before every test.
 
 namespace qorvtest {
-
-// The list every native view asks for: window, double buffer, accelerated,
-// offline renderers, colour size 24, alpha size 8.
-extern const ui::PixelFormatAttribute VIEW_ATTRIBUTES[];
 
 // Holds the creator's retain of a platform object (a view).
 struct NSObjectRelease {
