@@ -545,13 +545,15 @@ Reading readReadings(AudioUnit unit, unsigned nChannels, double time)
 }
 
 // The plug-in publishes a level of nothing as its floor, 20 log10 of the
-// smallest normal double; a person reads that as minus infinity.
+// smallest normal double; a person reads that as minus infinity. (Nothing
+// real lies near it: a millionth of a dB allows for another rounding of the
+// same logarithm.)
 const double FLOOR_DB = 20.0 * std::log10(std::numeric_limits<double>::min());
 
 std::string textDb(double value)
 {
     char text[32];
-    if (value <= FLOOR_DB) {
+    if (value <= FLOOR_DB + 1e-6) {
         snprintf(text, sizeof text, "%10s", "-inf");
     } else {
         snprintf(text, sizeof text, "%10.2f", value);
