@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "support/pathscope.h"
 #include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
@@ -13,35 +14,6 @@
 namespace {
 
 using qorvtest::ScratchDir;
-
-// Sets PATH and the current folder for one test, and puts both back.
-class PathScope {
-public:
-    explicit PathScope(const std::string& folder)
-    {
-        const char* path = getenv("PATH");
-        m_hadPath = 0 != path;
-        m_oldPath = path ? path : "";
-        char* cwd = getcwd(nullptr, 0);
-        m_oldFolder = cwd ? cwd : "/";
-        free(cwd);
-        EXPECT_EQ(0, chdir(folder.c_str()));
-    }
-    ~PathScope()
-    {
-        if (m_hadPath) {
-            setenv("PATH", m_oldPath.c_str(), 1);
-        } else {
-            unsetenv("PATH");
-        }
-        EXPECT_EQ(0, chdir(m_oldFolder.c_str()));
-    }
-
-private:
-    bool m_hadPath;
-    std::string m_oldPath;
-    std::string m_oldFolder;
-};
 
 // Folders: "rel" is relative to the scratch folder, which is also the
 // current folder; "abs/bin" is named by its absolute path.
@@ -59,7 +31,7 @@ TEST(FindProgram, SearchesOnlyAbsoluteFoldersOfPath)
     ASSERT_EQ(0, mkdir(scratch.path("abs/folder/tool").c_str(), 0700));
     const std::string bin = scratch.path("abs/bin");
     const std::string folder = scratch.path("abs/folder");
-    const PathScope scope(scratch.path());
+    const qorvtest::PathScope scope(scratch.path());
 
     const struct {
         std::string path;
@@ -79,7 +51,7 @@ TEST(FindProgram, SearchesOnlyAbsoluteFoldersOfPath)
         {bin, "", ""},
     };
     for (const auto& c : cases) {
-        setenv("PATH", c.path.c_str(), 1);
+        qorvtest::PathScope::set(c.path);
         EXPECT_EQ(c.found, platform::find_program(c.name)) << "PATH=" << c.path << " name=" << c.name;
     }
 }
@@ -87,7 +59,7 @@ TEST(FindProgram, SearchesOnlyAbsoluteFoldersOfPath)
 TEST(FindProgram, WithoutPathSearchesTheSystemFolders)
 {
     const ScratchDir scratch;
-    const PathScope scope(scratch.path());
+    const qorvtest::PathScope scope(scratch.path());
     unsetenv("PATH");
     const std::string sh = platform::find_program("sh");
     EXPECT_TRUE("/usr/bin/sh" == sh || "/bin/sh" == sh) << sh;

@@ -2,6 +2,7 @@
 #include "util/stringmac.h"
 
 #include "support/http_server.h"
+#include "support/pathscope.h"
 #include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
@@ -124,11 +125,8 @@ public:
         const std::string script = m_folder.path("xdg-open");
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << m_log << "'\n";
         chmod(script.c_str(), 0700);
-        const char* path = getenv("PATH");
-        m_oldPath = path ? path : "";
-        setenv("PATH", (m_folder.path() + ":" + m_oldPath).c_str(), 1);
+        qorvtest::PathScope::set(m_folder.path() + ":" + m_path.oldPath());
     }
-    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
     // What the fake recorded once lines lines are there (or after 10 s).
     std::string calls(size_t lines)
     {
@@ -147,9 +145,9 @@ public:
     }
 
 private:
+    const qorvtest::PathScope m_path;
     ScratchDir m_folder;
     std::string m_log;
-    std::string m_oldPath;
 };
 
 TEST(LaunchBrowserThreads, OnlyWebUrlsReachTheOpenerAsOneArgument)
@@ -184,37 +182,27 @@ TEST(LaunchBrowserThreads, RelativePathEntriesAreNotSearched)
 {
     const ScratchDir folder;
     const std::string ran = folder.path("ran");
+    ASSERT_EQ(0, mkdir(folder.path("bin").c_str(), 0700));
     for (const char* name : {"xdg-open", "bin/xdg-open"}) {
-        if (std::string(name) == "bin/xdg-open") {
-            ASSERT_EQ(0, mkdir(folder.path("bin").c_str(), 0700));
-        }
         folder.write(name, "#!/bin/sh\necho \"$@\" >> '" + ran + "'\n");
         chmod(folder.path(name).c_str(), 0700);
     }
-    char* cwd = getcwd(nullptr, 0);
-    ASSERT_NE(nullptr, cwd);
-    const std::string oldFolder = cwd;
-    free(cwd);
-    const char* path = getenv("PATH");
-    const std::string oldPath = path ? path : "";
-    ASSERT_EQ(0, chdir(folder.path().c_str()));
-    for (const char* relative : {"", ":", ".", "bin", "::.:bin:"}) {
-        setenv("PATH", relative, 1);
-        EXPECT_FALSE(util::launch_browser("http://example.com/")) << "PATH=" << relative;
+    {
+        const qorvtest::PathScope scope(folder.path());
+        for (const char* relative : {"", ":", ".", "bin", "::.:bin:"}) {
+            qorvtest::PathScope::set(relative);
+            EXPECT_FALSE(util::launch_browser("http://example.com/")) << "PATH=" << relative;
+        }
     }
-    setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(0, chdir(oldFolder.c_str()));
     EXPECT_NE(0, access(ran.c_str(), F_OK)) << "the fake opener ran";
 }
 
 TEST(LaunchBrowserThreads, NoOpenerGivesFalse)
 {
     const ScratchDir empty;
-    const char* path = getenv("PATH");
-    const std::string oldPath = path ? path : "";
-    setenv("PATH", empty.path().c_str(), 1);
+    const qorvtest::PathScope scope;
+    qorvtest::PathScope::set(empty.path());
     EXPECT_FALSE(util::launch_browser("http://example.com/"));
-    setenv("PATH", oldPath.c_str(), 1);
 }
 
 }
