@@ -161,6 +161,12 @@ void forget(NSOpenGLContext* context)
     }
 }
 
+Hooks& hooks()
+{
+    static Hooks* instance = new Hooks;
+    return *instance;
+}
+
 void warn(const char* format, ...)
 {
     char line[512];

@@ -77,6 +77,17 @@ void bind(NSOpenGLContext* context);
 // The context is going: no thread keeps it as its current context.
 void forget(NSOpenGLContext* context);
 
+// What the tests have asked of pixel formats and contexts.
+struct Hooks {
+    std::mutex mutex;
+    std::vector<NSOpenGLPixelFormatAttribute> unsatisfiable;
+    bool refuseEverything = false;
+    bool contextCreationFails = false;
+    unsigned requestCount = 0;
+    std::vector<NSOpenGLPixelFormatAttribute> lastRequest;
+};
+Hooks& hooks();
+
 // One warning line on the standard error stream.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
