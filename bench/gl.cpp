@@ -5,8 +5,9 @@
 // repaint manager does on the display-refresh thread. The peer is a raw-GL
 // probe that puts the same pixels on the surface with the fewest GL calls
 // (one batch per kind, glyphs from one atlas texture) and presents them the
-// same way; the ratio is what the toolkit's generality costs. Both run in
-// one process, their repetitions interleaved.
+// same way; the ratio is what the toolkit's generality costs. An empty frame
+// presented gives the floor (clearing and reading back). All run in one
+// process, their repetitions interleaved.
 //
 // Goal: under 5 ms per replayed frame.
 #include "ui/bufferedimage.h"
@@ -42,6 +43,7 @@ const int BAR_Y[2] = {90, 190};
 
 const char REPLAY[] = "replay+present/725x300";
 const char PROBE[] = "raw_gl_probe+present/725x300";
+const char PRESENT[] = "clear+present/725x300";
 
 [[noreturn]] void fail(const char* message)
 {
@@ -190,6 +192,25 @@ void BM_Replay(benchmark::State& state)
         });
     };
     // Fonts, glyph textures and the mask texture are made once per view.
+    present();
+    for (auto _ : state) {
+        present();
+    }
+}
+
+// The floor: an empty frame cleared and presented (mostly the read-back).
+void BM_Present(benchmark::State& state)
+{
+    View view;
+    const std::unique_ptr<ui::OglGraphics> graphics(new ui::OglGraphics(view.context));
+    auto present = [&view, &graphics] {
+        with_context(view.context, [&view, &graphics] {
+            graphics->reset();
+            graphics->flush();
+            view.context->flushBuffer();
+        });
+    };
+    with_context(view.context, [&graphics] { graphics->setSize(WIDTH, HEIGHT); });
     present();
     for (auto _ : state) {
         present();
@@ -369,6 +390,7 @@ int main(int argc, char** argv)
     ui::Initialize();
     benchmark::RegisterBenchmark(REPLAY, BM_Replay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(PROBE, BM_RawGlProbe)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(PRESENT, BM_Present)->Unit(benchmark::kMillisecond);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.summarise();
