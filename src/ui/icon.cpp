@@ -1,0 +1,13 @@
+#include "ui/icon.h"
+
+namespace ui {
+
+Icon::Icon()
+{
+}
+
+Icon::~Icon()
+{
+}
+
+}
