@@ -1,0 +1,108 @@
+#ifndef TESTS_SUPPORT_WIDGETPROBES_H
+#define TESTS_SUPPORT_WIDGETPROBES_H
+
+#include "support/componentprobes.h"
+
+#include "ui/graphics.h"
+#include "ui/icon.h"
+#include "ui/listeners.h"
+
+#include <functional>
+#include <string>
+
+namespace qorvtest {
+
+// Hears a widget's or a model's change and action events and writes one
+// line for each into a journal, "<name> change", "<name> action <command>"
+// ("(null)" for no command), before running what a test hangs on it.
+class WidgetListener : public ui::ActionListener, public ui::ChangeListener {
+public:
+    WidgetListener(const char* name, Journal* journal)
+        : m_name(name)
+        , m_journal(journal)
+    {
+    }
+
+    void actionPerformed(ui::ActionEvent& e) override
+    {
+        const char* command = e.getActionCommand();
+        m_journal->add(m_name + " action " + (0 != command ? command : "(null)"));
+        if (onAction) {
+            onAction(e);
+        }
+    }
+    void stateChanged(ui::ChangeEvent& e) override
+    {
+        m_journal->add(m_name + " change");
+        if (onChange) {
+            onChange(e);
+        }
+    }
+
+    std::function<void(ui::ActionEvent&)> onAction;
+    std::function<void(ui::ChangeEvent&)> onChange;
+
+private:
+    std::string m_name;
+    Journal* m_journal;
+};
+
+// A widget that counts the repaint and revalidate requests it makes and can
+// note its deletion.
+template <typename Base>
+class CountingWidget : public Base {
+public:
+    using Base::Base;
+    ~CountingWidget() override
+    {
+        if (0 != deleted) {
+            *deleted = true;
+        }
+    }
+
+    void repaint() override
+    {
+        ++repaints;
+        Base::repaint();
+    }
+    void revalidate() override
+    {
+        ++revalidates;
+        Base::revalidate();
+    }
+
+    int repaints = 0;
+    int revalidates = 0;
+    bool* deleted = 0;
+};
+
+// An icon of a given size that draws its outline, so that a recording shows
+// which icon was painted where; it can note its deletion.
+class SizedIcon : public ui::Icon {
+public:
+    SizedIcon(int width, int height, bool* deleted = 0)
+        : m_width(width)
+        , m_height(height)
+        , m_deleted(deleted)
+    {
+    }
+    ~SizedIcon() override
+    {
+        if (0 != m_deleted) {
+            *m_deleted = true;
+        }
+    }
+
+    int getHeight() const override { return m_height; }
+    int getWidth() const override { return m_width; }
+    void paint(ui::Graphics& g, int x, int y) const override { g.drawRect(x, y, m_width, m_height); }
+
+private:
+    int m_width;
+    int m_height;
+    bool* m_deleted;
+};
+
+}
+
+#endif
