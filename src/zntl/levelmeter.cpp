@@ -5,7 +5,6 @@
 
 namespace zntl {
 
-
 LevelMeter::LevelMeter(ui::Image* ledMask)
     : ui::ChangeListener()
     , ui::Component(0)

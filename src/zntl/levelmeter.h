@@ -35,7 +35,8 @@ public:
     ui::Image* getLedMaskImage() const { return m_ledMask; }
     void setLedMaskImage(ui::Image* ledMask);
     LevelMeterModel* getModel() const { return m_model; }
-    // Neither repaints nor revalidates: the caller does when it needs to.
+    // Tells the meter's own listeners, but neither repaints nor revalidates:
+    // the caller does when it needs to.
     void setModel(LevelMeterModel* model);
     int getTickLabelGap() const { return m_tickLabelGap; }
     void setTickLabelGap(int gap);

@@ -15,7 +15,6 @@ float clamped(float value, float low, float high)
 
 }
 
-
 LevelMeterModel::LevelMeterModel(float min, float max, float level)
     : m_tickAlignment(ui::ALIGN_VERTICAL_CENTER)
     , m_amberLevel(max)

@@ -41,7 +41,7 @@ public:
 
 // Sets the range whatever the current one; a NaN maximum is set last, since
 // no minimum can be set below it.
-void setRange(LevelMeter& meter, float min, float max)
+void set_range(LevelMeter& meter, float min, float max)
 {
     meter.setMaxLevel(std::isnan(max) ? 12.0f : max);
     meter.setMinLevel(min);
@@ -139,7 +139,7 @@ TEST(LevelMeterUi, DecibelToPixel)
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " width " << c.width << ": " << c.decibel);
         util::Ref<LevelMeter> meter = util::adopt(new LevelMeter());
         meter->setBounds(0, 0, c.width, 20);
-        setRange(*meter.get(), c.min, c.max);
+        set_range(*meter.get(), c.min, c.max);
         EXPECT_EQ(c.location, ui->getLocationForDecibel(c.decibel, *meter.get()));
     }
 }
@@ -334,7 +334,7 @@ TEST_F(LevelMeterPainting, BlendingIsAdditiveOnTheBarAndRestoredAfterwards)
     EXPECT_EQ(ui::Rectangle(0, 0, 300, 28), g.getClipBounds());
 }
 
-std::vector<int> tickPositions(const std::vector<std::string>& calls)
+std::vector<int> tick_positions(const std::vector<std::string>& calls)
 {
     std::vector<int> xs;
     for (const std::string& call : calls) {
@@ -360,7 +360,7 @@ TEST_F(LevelMeterPainting, TicksEvery10DecibelsBelowMinus30AndEveryDecibelAbove)
     const std::vector<int> expected = {56,  25,  75,  81,  88,  94,  100, 106, 113, 119, 125, 131, 138,
                                        144, 150, 156, 163, 169, 175, 181, 188, 194, 200, 206, 213, 219,
                                        225, 231, 238, 244, 250, 256, 263, 269, 275, 281, 288, 294, 300};
-    EXPECT_EQ(expected, tickPositions(g.calls));
+    EXPECT_EQ(expected, tick_positions(g.calls));
     const std::vector<std::string> lines = callsStartingWith({"drawLine"});
     ASSERT_FALSE(lines.empty());
     // Below the bar, 4 high, in the surface's clip.
@@ -370,7 +370,7 @@ TEST_F(LevelMeterPainting, TicksEvery10DecibelsBelowMinus30AndEveryDecibelAbove)
 TEST_F(LevelMeterPainting, HalfDecibelTicksAbove18)
 {
     // -24..26 on 300 pixels: 6 pixels a dB, no half-resolution part.
-    setRange(*meter.get(), -24, 26);
+    set_range(*meter.get(), -24, 26);
     meter->setTicksEnabled(true);
     ui->paint(g, *meter.get());
     std::vector<int> expected;
@@ -380,7 +380,7 @@ TEST_F(LevelMeterPainting, HalfDecibelTicksAbove18)
     for (int half = 37; half <= 52; ++half) {
         expected.push_back(3 * (half + 48));
     }
-    EXPECT_EQ(expected, tickPositions(g.calls));
+    EXPECT_EQ(expected, tick_positions(g.calls));
 }
 
 struct WideRangeCase {
@@ -402,12 +402,12 @@ TEST_F(LevelMeterPainting, VastAndInfiniteRangesDrawAtMostATickAPixel)
     };
     for (const WideRangeCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
-        setRange(*meter.get(), c.min, c.max);
+        set_range(*meter.get(), c.min, c.max);
         meter->setTicksEnabled(true);
         meter->setTickLabelsEnabled(true);
         g.calls.clear();
         ui->paint(g, *meter.get());
-        const std::vector<int> xs = tickPositions(g.calls);
+        const std::vector<int> xs = tick_positions(g.calls);
         if (0 != c.ticks) {
             EXPECT_EQ(c.ticks, xs.size());
         } else {
@@ -445,7 +445,7 @@ TEST_F(LevelMeterPainting, LabelsCentredOnTheirDecibelsAndKeptInside)
     // -42..17 on 300 pixels: 6 pixels a dB above -24, 3 below; the -40
     // label at 6 would start left of the strip, the +16 label at 294 ends
     // on the strip's right edge.
-    setRange(*meter.get(), -42, 17);
+    set_range(*meter.get(), -42, 17);
     g.calls.clear();
     ui->paint(g, *meter.get());
     const std::vector<std::string> labels = callsStartingWith({"drawString"});
