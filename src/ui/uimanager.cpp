@@ -1,6 +1,8 @@
 #include "ui/uimanager.h"
 
 #include "ui/componentui.h"
+#include "ui/label.h"
+#include "ui/labelui.h"
 #include "ui/nativepanel.h"
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
@@ -52,6 +54,9 @@ UiType UiManager::getUiType(const Component* component)
     UTIL_ASSERT(0 != component);
     // Tested in the order of the UI types; the first class that matches
     // gives the type.
+    if (is_a<Label>(component)) {
+        return UI_TYPE_LABEL;
+    }
     if (is_a<NativePanel>(component)) {
         return UI_TYPE_NATIVE_PANEL;
     }
@@ -65,6 +70,8 @@ UiType UiManager::getUiType(const Component* component)
 ComponentUi* UiManager::createUi(UiType type)
 {
     switch (type) {
+    case UI_TYPE_LABEL:
+        return new LabelUi();
     case UI_TYPE_NATIVE_PANEL:
         return new NativePanelUi();
     case UI_TYPE_PANEL:

@@ -2,6 +2,8 @@
 
 #include "ui/container.h"
 #include "ui/initialize.h"
+#include "ui/label.h"
+#include "ui/labelui.h"
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
@@ -21,6 +23,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
 {
     ToolkitScope toolkit;
     ui::UiManager& manager = *ui::GetUiManager();
+    const util::Ref<ui::Label> label = util::adopt(new ui::Label("label"));
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
     struct Case {
@@ -29,6 +32,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         const std::type_info& delegate;
     };
     const Case cases[] = {
+        {label.get(), ui::UI_TYPE_LABEL, typeid(ui::LabelUi)},
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
     };
