@@ -2,6 +2,7 @@
 
 #include "ui/eventdispatcher.h"
 #include "ui/fontcache.h"
+#include "ui/menuselectionmanager.h"
 #include "ui/repaintmanager.h"
 #include "ui/uimanager.h"
 #include "util/assert.h"
@@ -18,6 +19,7 @@ int refCount = 0;
 FontCache* fontCache = 0;
 FT_Library freeTypeLibrary = 0;
 EventDispatcher* eventDispatcher = 0;
+MenuSelectionManager* menuSelectionManager = 0;
 RepaintManager* repaintManager = 0;
 UiManager* uiManager = 0;
 
@@ -29,6 +31,7 @@ void Initialize()
     if (0 == refCount) {
         InitializePrivate();
         eventDispatcher = new EventDispatcher();
+        menuSelectionManager = new MenuSelectionManager();
         repaintManager = new RepaintManager();
         uiManager = new UiManager();
     }
@@ -42,6 +45,8 @@ void Release()
     if (0 == refCount) {
         delete eventDispatcher;
         eventDispatcher = 0;
+        delete menuSelectionManager;
+        menuSelectionManager = 0;
         delete repaintManager;
         repaintManager = 0;
         delete uiManager;
@@ -71,6 +76,8 @@ FontCache* GetFontCache() { return fontCache; }
 FT_Library GetFreeTypeLibrary() { return freeTypeLibrary; }
 
 EventDispatcher* GetEventDispatcher() { return eventDispatcher; }
+
+MenuSelectionManager* GetMenuSelectionManager() { return menuSelectionManager; }
 
 RepaintManager* GetRepaintManager() { return repaintManager; }
 

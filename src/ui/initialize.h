@@ -8,6 +8,7 @@ namespace ui {
 
 class EventDispatcher;
 class FontCache;
+class MenuSelectionManager;
 class RepaintManager;
 class UiManager;
 
@@ -18,6 +19,7 @@ void Release();
 
 // The singletons; null outside Initialize()/Release().
 EventDispatcher* GetEventDispatcher();
+MenuSelectionManager* GetMenuSelectionManager();
 RepaintManager* GetRepaintManager();
 UiManager* GetUiManager();
 
