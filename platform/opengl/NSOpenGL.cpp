@@ -5,11 +5,13 @@
 #include "view/NSView.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -226,15 +228,29 @@ void NSOpenGLContext::flushBuffer()
         if (previous != this) {
             glstate::bind(this);
         }
+        if (m_data->packInvert < 0) {
+            const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+            glstate::Hooks& h = glstate::hooks();
+            std::lock_guard<std::mutex> guard(h.mutex);
+            m_data->packInvert = !h.packInvertRefused && 0 != extensions
+                                 && 0 != std::strstr(extensions, "GL_MESA_pack_invert");
+        }
+        // GL reads the bottom row first, unless asked to read them upside down.
+        if (m_data->packInvert) {
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+        }
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (m_data->packInvert) {
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+        } else {
+            for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+                std::swap_ranges(pixels.begin() + static_cast<long>(top * rowBytes),
+                                 pixels.begin() + static_cast<long>((top + 1) * rowBytes),
+                                 pixels.begin() + static_cast<long>(bottom * rowBytes));
+            }
+        }
         if (previous != this) {
             glstate::bind(previous);
-        }
-        // GL reads the bottom row first.
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-            std::swap_ranges(pixels.begin() + static_cast<long>(top * rowBytes),
-                             pixels.begin() + static_cast<long>((top + 1) * rowBytes),
-                             pixels.begin() + static_cast<long>(bottom * rowBytes));
         }
     }
     view->present(width, height, &pixels);
@@ -342,10 +358,18 @@ bool NSOpenGLTesting::getDrawableSize(const NSOpenGLContext* context, int* width
     return EGL_NO_SURFACE != data.surface;
 }
 
+void NSOpenGLTesting::setPackInvertRefused(bool refused)
+{
+    glstate::Hooks& h = glstate::hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.packInvertRefused = refused;
+}
+
 void NSOpenGLTesting::reset()
 {
     glstate::Hooks& h = glstate::hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
+    h.packInvertRefused = false;
     h.unsatisfiable.clear();
     h.refuseEverything = false;
     h.contextCreationFails = false;

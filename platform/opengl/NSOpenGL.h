@@ -143,6 +143,9 @@ public:
     static NSOpenGLContext* getBoundContext();
     // The drawable's size in pixels; false when the context has none.
     static bool getDrawableSize(const NSOpenGLContext* context, int* width, int* height);
+    // Contexts made afterwards read back without GL_MESA_pack_invert, turning
+    // the rows over themselves.
+    static void setPackInvertRefused(bool refused);
     // Clears the hooks above.
     static void reset();
 };

@@ -48,6 +48,9 @@ struct NSOpenGLContextData {
     bool fullScreen = false;
     std::shared_ptr<ViewLink> link;
     std::vector<unsigned char> readback;
+    // Whether GL can read rows from the top (GL_MESA_pack_invert): -1 until
+    // the first read-back asks.
+    int packInvert = -1;
 
     mutable std::mutex parameterMutex;
     int swapRectangle[4] = {0, 0, 0, 0};
@@ -85,6 +88,7 @@ struct Hooks {
     bool contextCreationFails = false;
     unsigned requestCount = 0;
     std::vector<NSOpenGLPixelFormatAttribute> lastRequest;
+    bool packInvertRefused = false;
 };
 Hooks& hooks();
 

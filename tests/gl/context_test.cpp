@@ -176,6 +176,25 @@ TEST(Context, SizeFollowsTheViewUntilTheViewGoes)
     drawable.context->unlock();
 }
 
+// The read-back gives rows from the top whether GL turns them over or the
+// stand-in does.
+TEST(Context, PresentedRowsRunFromTheTop)
+{
+    for (bool refused : {false, true}) {
+        NSOpenGLTesting::setPackInvertRefused(refused);
+        qorvtest::GlSurface surface(3, 4);
+        const ViewImage image = surface.frame([](ui::OglGraphics& g) {
+            g.setColor(ui::Color(1.0f, 0.0f, 0.0f, 1.0f));
+            g.fillRect(0, 0, 3, 1);
+            g.setColor(ui::Color(0.0f, 0.0f, 1.0f, 1.0f));
+            g.fillRect(0, 3, 3, 1);
+        });
+        EXPECT_TRUE(qorvtest::near({255, 0, 0, 255}, qorvtest::pixel(image, 1, 0), 0)) << refused;
+        EXPECT_TRUE(qorvtest::near({0, 0, 0, 0}, qorvtest::pixel(image, 1, 1), 0)) << refused;
+        EXPECT_TRUE(qorvtest::near({0, 0, 255, 255}, qorvtest::pixel(image, 1, 3), 0)) << refused;
+    }
+}
+
 TEST(Context, SwapBoundsRoundTrip)
 {
     Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
