@@ -141,6 +141,15 @@ TEST(Gradient, DiagonalLineAndEveryComponent)
     expectColor(1.5f, -0.5f, 0.5f, -0.5f, gradient.getColor(0, 10));
 }
 
+TEST(Gradient, WithItsTwoPointsTogetherIsItsFirstColourEverywhere)
+{
+    // What a push button 2 pixels tall paints its background with.
+    const Gradient gradient(0, 1, Color(0.7f, 0.6f, 0.5f, 1), 0, 1, Color(0.5f, 0.4f, 0.3f, 1));
+    for (double y : {0.0, 1.0, 2.0}) {
+        expectColor(0.7f, 0.6f, 0.5f, 1, gradient.getColor(0, y));
+    }
+}
+
 TEST(Gradient, AccessorsAndClone)
 {
     const Gradient gradient(1, 2, Color(1, 0, 0, 1), 3, 4.5, Color(0, 0, 1, 1));
