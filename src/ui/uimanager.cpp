@@ -1,5 +1,9 @@
 #include "ui/uimanager.h"
 
+#include "ui/button.h"
+#include "ui/buttonui.h"
+#include "ui/checkbox.h"
+#include "ui/checkboxui.h"
 #include "ui/componentui.h"
 #include "ui/label.h"
 #include "ui/labelui.h"
@@ -54,6 +58,12 @@ UiType UiManager::getUiType(const Component* component)
     UTIL_ASSERT(0 != component);
     // Tested in the order of the UI types; the first class that matches
     // gives the type.
+    if (is_a<Button>(component)) {
+        return UI_TYPE_BUTTON;
+    }
+    if (is_a<CheckBox>(component)) {
+        return UI_TYPE_CHECK_BOX;
+    }
     if (is_a<Label>(component)) {
         return UI_TYPE_LABEL;
     }
@@ -70,6 +80,10 @@ UiType UiManager::getUiType(const Component* component)
 ComponentUi* UiManager::createUi(UiType type)
 {
     switch (type) {
+    case UI_TYPE_BUTTON:
+        return new ButtonUi();
+    case UI_TYPE_CHECK_BOX:
+        return new CheckBoxUi();
     case UI_TYPE_LABEL:
         return new LabelUi();
     case UI_TYPE_NATIVE_PANEL:

@@ -3,6 +3,7 @@
 
 #include "ui/color.h"
 #include "ui/font.h"
+#include "ui/gradient.h"
 #include "ui/graphics.h"
 #include "ui/image.h"
 
@@ -22,7 +23,10 @@ namespace qorvtest {
 //
 // PAINTING (tests of paint order): every drawing call with the origin and
 // clip in force, "fillRect 0 0 10 10 at 5 5 clip 5 5 10 10"; state changes
-// only while recordState is set, "setColor 1 0 0 1".
+// only while recordState is set, "setColor 1 0 0 1". With recordPattern set,
+// each drawing line also names the pattern it fills with, "... in 1 0 0 1",
+// "... in gradient 0 1 0.8 0.8 0.8 1 to 0 23 0.6 0.6 0.6 1" (point, colour,
+// point, colour), so that a test sees colours without the state noise.
 //
 // EVERY_CALL (tests of recorded drawing and their replay): every call but
 // the getters, with every argument exactly as given and nothing added,
@@ -43,6 +47,7 @@ public:
 
     std::vector<std::string> calls;
     bool recordState = false;
+    bool recordPattern = false;
 
     void clipRect(int x, int y, int width, int height) override
     {
@@ -254,6 +259,9 @@ private:
         const int* v = values.begin();
         calls.push_back(line(name, v[0], v[1], v[2], v[3], m_origin.getX(), m_origin.getY(),
                              m_clipEnabled ? &m_clip : 0));
+        if (recordPattern) {
+            calls.back() += " in " + pattern();
+        }
     }
 
     // A state change: at PAINTING only while recordState is set, with four
@@ -300,6 +308,24 @@ private:
             text += " (" + std::to_string(xs[i]) + "," + std::to_string(ys[i]) + ")";
         }
         calls.push_back(text);
+    }
+
+    // "r g b a", or "gradient x1 y1 r g b a to x2 y2 r g b a".
+    std::string pattern() const
+    {
+        std::ostringstream out;
+        const auto color = [&out](const ui::Color& c) {
+            out << c.getRed() << " " << c.getGreen() << " " << c.getBlue() << " " << c.getAlpha();
+        };
+        if (const ui::Gradient* gradient = dynamic_cast<const ui::Gradient*>(m_pattern.get())) {
+            out << "gradient " << gradient->getPoint1().x << " " << gradient->getPoint1().y << " ";
+            color(gradient->getColor1());
+            out << " to " << gradient->getPoint2().x << " " << gradient->getPoint2().y << " ";
+            color(gradient->getColor2());
+        } else {
+            color(m_pattern->getColor(0, 0));
+        }
+        return out.str();
     }
 
     void noteColor(const ui::Color& c)

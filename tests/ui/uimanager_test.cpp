@@ -1,5 +1,9 @@
 #include "support/componentprobes.h"
 
+#include "ui/button.h"
+#include "ui/buttonui.h"
+#include "ui/checkbox.h"
+#include "ui/checkboxui.h"
 #include "ui/container.h"
 #include "ui/initialize.h"
 #include "ui/label.h"
@@ -7,6 +11,7 @@
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
+#include "ui/togglebutton.h"
 #include "ui/uimanager.h"
 #include "util/ref.h"
 
@@ -23,6 +28,8 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
 {
     ToolkitScope toolkit;
     ui::UiManager& manager = *ui::GetUiManager();
+    const util::Ref<ui::Button> button = util::adopt(new ui::Button("button"));
+    const util::Ref<ui::CheckBox> checkBox = util::adopt(new ui::CheckBox("check box"));
     const util::Ref<ui::Label> label = util::adopt(new ui::Label("label"));
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
@@ -32,6 +39,8 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         const std::type_info& delegate;
     };
     const Case cases[] = {
+        {button.get(), ui::UI_TYPE_BUTTON, typeid(ui::ButtonUi)},
+        {checkBox.get(), ui::UI_TYPE_CHECK_BOX, typeid(ui::CheckBoxUi)},
         {label.get(), ui::UI_TYPE_LABEL, typeid(ui::LabelUi)},
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
@@ -62,6 +71,13 @@ TEST(UiManager, SharesOneDelegatePerTypeCountedByItsUsers)
         // The manager's reference and one per panel.
         EXPECT_EQ(3, ui->getRefCount());
     }
+    {
+        // Widgets share theirs the same way.
+        ToolkitScope toolkit;
+        const util::Ref<ui::Label> first = util::adopt(new ui::Label("first"));
+        const util::Ref<ui::Label> second = util::adopt(new ui::Label("second"));
+        EXPECT_EQ(3, ui::GetUiManager()->getUi(ui::UI_TYPE_LABEL)->getRefCount());
+    }
     // The manager is gone; the panel that is left keeps the delegate alive.
     EXPECT_EQ(1, ui->getRefCount());
     a.reset();
@@ -79,6 +95,11 @@ TEST_F(UiManagerDeathTest, ComponentsAndTypesOutsideTheTableStopTheProcess)
     const util::Ref<ui::Container> plain = util::adopt(new ui::Container(0));
     EXPECT_DEATH(ui::UiManager::getUiType(0), "0 != component");
     EXPECT_DEATH(ui::UiManager::getUiType(plain.get()), "\\(0\\), function getUiType");
+    // A toggle button asks for the button delegate by type.
+    ToolkitScope toolkit;
+    const util::Ref<ui::ToggleButton> toggle = util::adopt(new ui::ToggleButton("toggle"));
+    EXPECT_EQ(2, ui::GetUiManager()->getUi(ui::UI_TYPE_BUTTON)->getRefCount()) << "the manager's and the toggle's";
+    EXPECT_DEATH(ui::GetUiManager()->getUi(*toggle), "\\(0\\), function getUiType");
     EXPECT_DEATH(ui::UiManager::createUi(ui::UI_TYPE_NONE), "\\(0\\), function createUi");
     EXPECT_DEATH(ui::UiManager::createUi(ui::UI_TYPE__count), "\\(0\\), function createUi");
 }
