@@ -7,10 +7,14 @@
 
 namespace ui {
 
+// The scripting module's generator reads this header; scripts have no use
+// for the template forms, which it cannot parse.
+#ifndef SWIG
 template <typename T>
 struct _IsUnsignedInteger
     : std::bool_constant<std::is_integral<T>::value && std::is_unsigned<T>::value && !std::is_same<T, bool>::value> {
 };
+#endif
 
 // Four float components, red, green, blue, alpha; nominally 0 to 1 and never
 // clamped.
@@ -22,6 +26,7 @@ public:
     // Each value divided by 255; values above 255 give components above 1.
     Color(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha);
 
+#ifndef SWIG
     // Calls such as Color(0, 0, 0, 1) or Color(0.7, 0.7, 0.7, 1) match neither
     // of the two overloads above exactly and would be ambiguous. They mean
     // components from 0 to 1, so any four numbers that are not all unsigned
@@ -47,6 +52,7 @@ public:
                 static_cast<unsigned int>(alpha))
     {
     }
+#endif
 
     float getRed() const { return m_rgba[0]; }
     float getGreen() const { return m_rgba[1]; }

@@ -1,0 +1,206 @@
+// The UI toolkit for scripts. A class joins the module with the %include of
+// its header below (bases before the classes derived from them) and the
+// #include of it in uiheaders.h; members that are not for scripts are
+// ignored right above.
+%module(package="qorv", moduleimport="import _ui", directors="1") ui
+
+%{
+#include "util/python/scripterror.h"
+#include "ui/python/scripttimers.h"
+
+#include "ui/python/uiheaders.h"
+
+#include <cstdlib>
+#include <cstring>
+%}
+
+%import "util/python/util.i"
+
+// The interfaces scripts implement.
+%feature("director") ui::ActionListener;
+%feature("director") ui::AdjustmentListener;
+%feature("director") ui::ChangeListener;
+%feature("director") ui::MenuDragMouseListener;
+%feature("director") ui::MenuKeyListener;
+%feature("director") ui::MouseListener;
+%feature("director") ui::TimerTask;
+
+// A script that runs its own task's operation directly gets the task's
+// failure back as an exception; see util::DirectorPropagation.
+%exception ui::TimerTask::run {
+  {
+    util::DirectorPropagation qorv_marked(static_cast<const ui::TimerTask*>(arg1));
+    try {
+      $action
+    }
+    QORV_CALL_EXCEPTIONS
+  }
+}
+%feature("director:except") ui::TimerTask::run {
+  if ($error != NULL) {
+    util::director_error();
+    if (util::DirectorPropagation::isMarked(static_cast<const ui::TimerTask*>(this))) {
+      throw util::DirectorMethodError();
+    }
+  }
+}
+
+// A script's task never runs on the display-refresh thread: the timer gets
+// a native task that hands each refresh to the main run loop. The class is
+// declared here, not read from its header, so that its rows are these.
+namespace ui {
+%nodefaultctor VideoTimer;
+class VideoTimer {
+public:
+  %extend {
+    static ui::VideoTimer* create(ui::TimerTask* task) {
+      if (dynamic_cast<Swig::Director*>(task)) {
+        return ui::create_forwarded_video_timer(task);
+      }
+      return ui::VideoTimer::create(task);
+    }
+    void cancel() {
+      ui::cancel_video_timer($self);
+    }
+    ~VideoTimer() {
+      ui::delete_video_timer($self);
+    }
+  }
+};
+}
+
+// Strings and objects handed to the caller.
+%newobject ui::Clipboard::getText;
+
+// The read-only variables of cvar: the value arrays (const already), and
+// these constants, which C++ writes as class constants.
+%ignore ui::Dimension::MAX_WIDTH;
+%ignore ui::Dimension::MAX_HEIGHT;
+%ignore ui::ComponentSearch::NAMESPACE_SEPARATOR;
+%immutable;
+%inline %{
+namespace ui {
+const double Dimension_MAX_WIDTH = ui::Dimension::MAX_WIDTH;
+const double Dimension_MAX_HEIGHT = ui::Dimension::MAX_HEIGHT;
+const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_SEPARATOR;
+}
+%}
+%mutable;
+// The event ids are plain integer constants for scripts, as enumerators
+// are, not variables of cvar.
+%ignore ui::ACTION_EVENT__first;
+%ignore ui::ACTION_EVENT__last;
+%ignore ui::ADJUSTMENT_EVENT__first;
+%ignore ui::ADJUSTMENT_EVENT__last;
+%ignore ui::CHANGE_EVENT__first;
+%ignore ui::CHANGE_EVENT__last;
+%ignore ui::COMPONENT_EVENT__first;
+%ignore ui::COMPONENT_EVENT__last;
+%ignore ui::FOCUS_EVENT__first;
+%ignore ui::FOCUS_EVENT__last;
+%ignore ui::KEY_EVENT__first;
+%ignore ui::KEY_EVENT__last;
+%ignore ui::MOUSE_EVENT__first;
+%ignore ui::MOUSE_EVENT__last;
+%ignore ui::ACTION_EVENT;
+%ignore ui::CHANGE_EVENT;
+%constant unsigned int ACTION_EVENT__first = ui::ACTION_EVENT__first;
+%constant unsigned int ACTION_EVENT__last = ui::ACTION_EVENT__last;
+%constant unsigned int ADJUSTMENT_EVENT__first = ui::ADJUSTMENT_EVENT__first;
+%constant unsigned int ADJUSTMENT_EVENT__last = ui::ADJUSTMENT_EVENT__last;
+%constant unsigned int CHANGE_EVENT__first = ui::CHANGE_EVENT__first;
+%constant unsigned int CHANGE_EVENT__last = ui::CHANGE_EVENT__last;
+%constant unsigned int COMPONENT_EVENT__first = ui::COMPONENT_EVENT__first;
+%constant unsigned int COMPONENT_EVENT__last = ui::COMPONENT_EVENT__last;
+%constant unsigned int FOCUS_EVENT__first = ui::FOCUS_EVENT__first;
+%constant unsigned int FOCUS_EVENT__last = ui::FOCUS_EVENT__last;
+%constant unsigned int KEY_EVENT__first = ui::KEY_EVENT__first;
+%constant unsigned int KEY_EVENT__last = ui::KEY_EVENT__last;
+%constant unsigned int MOUSE_EVENT__first = ui::MOUSE_EVENT__first;
+%constant unsigned int MOUSE_EVENT__last = ui::MOUSE_EVENT__last;
+%constant unsigned int ACTION_EVENT = ui::ACTION_EVENT;
+%constant unsigned int CHANGE_EVENT = ui::CHANGE_EVENT;
+// Scripts get every enumerator, but not this value array.
+%ignore ui::UI_TYPE;
+
+// Not for scripts: classes the module does not expose, and members that
+// only the toolkit's own code may call.
+%ignore ui::KeyListener;
+%ignore ui::PopupMenuListener;
+%ignore ui::PopupMenuEvent;
+%ignore ui::InitializePrivate;
+%ignore ui::ReleasePrivate;
+%ignore ui::GetFontCache;
+%ignore ui::GetFreeTypeLibrary;
+%ignore *::operator=;
+%rename(__eq__) operator==;
+%rename(__ne__) operator!=;
+
+%include "ui/enumerations.h"
+%include "ui/point.h"
+%include "ui/dimension.h"
+%include "ui/rectangle.h"
+%include "ui/insets.h"
+%include "ui/event.h"
+%include "ui/listeners.h"
+%include "ui/keystroke.h"
+%include "ui/paintpattern.h"
+%include "ui/color.h"
+%include "ui/gradient.h"
+%include "ui/linemetrics.h"
+%include "ui/font.h"
+%include "ui/glyphmetrics.h"
+%include "ui/glyphvector.h"
+%include "ui/graphicsstate.h"
+%include "ui/graphics.h"
+%include "ui/colorspace.h"
+%include "ui/linearrgbcolorspace.h"
+%include "ui/colormodel.h"
+%include "ui/packedrgbcolormodel.h"
+%include "ui/componentrgbcolormodel.h"
+%include "ui/raster.h"
+%include "ui/imageconsumer.h"
+%include "ui/imagelistener.h"
+%include "ui/tilelistener.h"
+%include "ui/imageproducer.h"
+%include "ui/image.h"
+%include "ui/bufferedimageproducer.h"
+%include "ui/bufferedimage.h"
+%include "ui/imagereader.h"
+%include "ui/border.h"
+%include "ui/emptyborder.h"
+%include "ui/layoutmanager.h"
+%include "ui/absolutelayout.h"
+%include "ui/borderlayout.h"
+%include "ui/boxlayout.h"
+%include "ui/flowlayout.h"
+%include "ui/componentui.h"
+%include "ui/component.h"
+%include "ui/container.h"
+%include "ui/componentsearch.h"
+%include "ui/rootpane.h"
+%include "ui/nativepanel.h"
+%include "ui/keyboardfocusmanager.h"
+%include "ui/eventdispatcher.h"
+%include "ui/repaintmanager.h"
+%include "ui/uimanager.h"
+%include "ui/initialize.h"
+%include "ui/timertask.h"
+%include "ui/timer.h"
+%include "ui/lock.h"
+%include "ui/clipboard.h"
+%include "ui/filedialog.h"
+%include "ui/keystate.h"
+
+// Downcasts of the component proxies that scripts get back from searches,
+// events and containers: the object as the named class, or None.
+%define QORV_CAST(CLASS)
+%inline %{
+namespace ui {
+CLASS* castTo ## CLASS(Component* component) {
+  return dynamic_cast<CLASS*>(component);
+}
+}
+%}
+%enddef
+QORV_CAST(Container)

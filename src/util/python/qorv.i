@@ -1,0 +1,72 @@
+// Shared by the four scripting modules: counted objects, conversions,
+// strings handed over, and how errors cross between scripts and native code.
+// SWIG reads this file once per run, so a module that imports another sees
+// its features but not its %{ %} code: each module's own interface includes
+// "util/python/scripterror.h" itself.
+
+// A proxy made by a constructor holds a counted reference of its own beside
+// the creator's (count 2); deleting an owning proxy drops it.
+%feature("ref")   util::RefCount "util::retain($this, __FILE__);"
+%feature("unref") util::RefCount "util::release($this, __FILE__);"
+
+// Scripts implement interfaces, never the reference count of one.
+%feature("nodirector") incrRef;
+%feature("nodirector") decrRef;
+
+// bool takes True, False or any int (non-zero is true), and is tried after
+// the integer and floating-point variants of an overloaded row, so that a
+// Python bool, which is an int, takes the integer variant.
+%typemap(in) bool (int truth) {
+  if (!PyLong_Check($input)) {
+    SWIG_exception_fail(SWIG_TypeError, "in method '" "$symname" "', argument " "$argnum" " of type '" "$1_type" "'");
+  }
+  truth = PyObject_IsTrue($input);
+  if (truth < 0) {
+    SWIG_fail;
+  }
+  $1 = truth != 0;
+}
+%typemap(typecheck, precedence=95) bool {
+  $1 = PyLong_Check($input) ? 1 : 0;
+}
+
+// Heap strings handed to the caller are freed once converted.
+%typemap(newfree) char* "free($1);";
+%typemap(newfree) wchar_t* "free($1);";
+
+// A script operation that raised under native code is printed, and the
+// native caller goes on; see DirectorPropagation for the one exception.
+%feature("director:except") {
+  if ($error != NULL) {
+    util::director_error();
+  }
+}
+
+%define QORV_CALL_EXCEPTIONS
+  catch (util::DirectorMethodError&) {
+    PyErr_SetString(PyExc_RuntimeError, "Swig director method error");
+    SWIG_fail;
+  } catch (Swig::DirectorPureVirtualException& e) {
+    static const char header[] = "SWIG director pure virtual method called ";
+    const char* name = std::strncmp(e.what(), header, sizeof(header) - 1) ? e.what() : e.what() + sizeof(header) - 1;
+    PyErr_Clear();
+    PyErr_Format(PyExc_RuntimeError, "Swig director pure virtual method called %s", name);
+    SWIG_fail;
+  } catch (Swig::DirectorException& e) {
+    if (!PyErr_Occurred()) {
+      PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    SWIG_fail;
+  }
+%enddef
+
+// Every row clears the mark of a direct script call for its own duration.
+%exception {
+  {
+    util::DirectorPropagation qorv_unmarked(0);
+    try {
+      $action
+    }
+    QORV_CALL_EXCEPTIONS
+  }
+}
