@@ -1,0 +1,100 @@
+#include "modules.h"
+
+#include "support/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Scripts hold counted objects as the Parts of native code do: the creator's
+// reference is theirs to hand on, the proxy's own goes with the proxy.
+class ScriptOwnership : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_started);
+        ASSERT_EQ("", m_script.run("import _util\n"
+                                   "from qorv.util import ReferenceListener, release\n"
+                                   "from qorv.ui import RootPane, castToContainer\n"
+                                   "from qorv.zntl import LevelMeter, LevelMeterModel\n"
+                                   "gone = []\n"
+                                   "class Watcher(ReferenceListener):\n"
+                                   "    def removeReferences(self, object):\n"
+                                   "        gone.append(object.getRefCount())\n"
+                                   "watcher = Watcher()\n"
+                                   "root = RootPane()\n"
+                                   "meter = LevelMeter()\n"
+                                   "meter.addReferenceListener(watcher)\n"));
+    }
+
+    const bool m_started = scripting::startModules();
+    qorvtest::Script m_script;
+};
+
+TEST_F(ScriptOwnership, AConstructedObjectHoldsTheCreatorsReferenceAndTheProxys)
+{
+    EXPECT_EQ("(2, 2, True)", m_script.eval("meter.getRefCount(), LevelMeterModel().getRefCount(), meter.thisown"));
+}
+
+TEST_F(ScriptOwnership, ReleasedAndDroppedItGoesWithTheContainer)
+{
+    ASSERT_EQ("", m_script.run("root.add(meter, None)\n"
+                               "release(meter)\n"
+                               "del meter\n"));
+    EXPECT_EQ("(1, [])", m_script.eval("root.getComponent(0).getRefCount(), gone"));
+    ASSERT_EQ("", m_script.run("release(root)\n"
+                               "del root\n"));
+    // Told while it dies, its count already 0.
+    EXPECT_EQ("[0]", m_script.eval("gone"));
+}
+
+TEST_F(ScriptOwnership, WithoutReleaseItOutlivesTheContainer)
+{
+    ASSERT_EQ("", m_script.run("root.add(meter, None)\n"
+                               "kept = root.getComponent(0)\n"
+                               "del meter\n"
+                               "release(root)\n"
+                               "del root\n"));
+    EXPECT_EQ("(1, [])", m_script.eval("kept.getRefCount(), gone"));
+    // The script drops the creator's reference it forgot.
+    ASSERT_EQ("", m_script.run("release(kept)"));
+    EXPECT_EQ("[0]", m_script.eval("gone"));
+}
+
+TEST_F(ScriptOwnership, FetchedProxiesNeverOwn)
+{
+    ASSERT_EQ("", m_script.run("root.add(meter, None)\n"
+                               "fetched = root.getComponent(0)\n"
+                               "owns = fetched.thisown\n"
+                               "del fetched\n"
+                               "again = root.getComponent(0)\n"));
+    EXPECT_EQ("(False, 3, False)", m_script.eval("owns, again.getRefCount(), again.thisown"));
+    ASSERT_EQ("", m_script.run("release(meter)\nrelease(root)\n"));
+}
+
+// A meter is a Component in _ui and a ChangeListener there too: the shared
+// registry adjusts the pointer to each base.
+TEST_F(ScriptOwnership, AMeterIsTakenAsComponentAndAsChangeListenerAcrossModules)
+{
+    ASSERT_EQ("", m_script.run("import _ui\n"
+                               "from qorv.ui import ChangeEvent, ChangeListener\n"
+                               "heard = []\n"
+                               "class Listener(ChangeListener):\n"
+                               "    def stateChanged(self, event):\n"
+                               "        heard.append(event.getSource() is not None)\n"
+                               "listener = Listener()\n"
+                               "meter.setName('left')\n"
+                               "root.add(meter, None)\n"
+                               "meter.addChangeListener(listener)\n"
+                               "_ui.ChangeListener_stateChanged(meter, ChangeEvent(None))\n"));
+    EXPECT_EQ("('left', 1, [True])",
+              m_script.eval("root.getComponent(0).getName(), root.getComponentCount(), heard"));
+    EXPECT_EQ("(None, None, True)",
+              m_script.eval("castToContainer(root.getComponent(0)), castToContainer(None), "
+                            "castToContainer(root).getComponentCount() == 1"));
+    ASSERT_EQ("", m_script.run("meter.removeChangeListener(listener)\nrelease(meter)\nrelease(root)\n"));
+}
+
+}
