@@ -1,16 +1,12 @@
 #include "modules.h"
 
-#include "util/python/interpreter.h"
-#include "hwk/python/hwkmodule.h"
-#include "ui/python/uimodule.h"
-#include "util/python/utilmodule.h"
-#include "zntl/python/zntlmodule.h"
+#include "zntl/python/scripting.h"
 
 namespace scripting {
 
 bool startModules()
 {
-    static const bool started = util::start_interpreter(QORV_SCRIPT_ARCHIVE) && init_util() && init_ui() && init_hwk() && init_zntl();
+    static const bool started = zntl::start_scripting(QORV_SCRIPT_ARCHIVE);
     return started;
 }
 

@@ -1,0 +1,76 @@
+#include "modules.h"
+
+#include "support/script.h"
+#include "util/python/scriptglobal.h"
+#include "util/ref.h"
+#include "zntl/levelmeter.h"
+#include "zntl/python/scripting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ScriptModule : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_started); }
+
+    const bool m_started = scripting::startModules();
+    qorvtest::Script m_script;
+};
+
+// The modules are in sys.modules, not in the archive: no file is needed.
+TEST_F(ScriptModule, EveryModuleImportsWithoutAFile)
+{
+    ASSERT_EQ("", m_script.run("import _util, _ui, _hwk, _zntl, qorv.util, qorv.ui, qorv.hwk, qorv.zntl"));
+    EXPECT_EQ("(None, True)", m_script.eval("getattr(_ui, '__file__', None), qorv.zntl.LevelMeter.__module__ == "
+                                            "'qorv.zntl'"));
+}
+
+// Every view makes the modules again: scripts keep their module objects and
+// get back what they deleted.
+TEST_F(ScriptModule, StartingAgainRefillsTheModulesScriptsHold)
+{
+    ASSERT_EQ("", m_script.run("import _ui\n"
+                               "held = _ui\n"
+                               "del _ui.ALIGN_VERTICAL_TOP\n"
+                               "del _ui.new_Dimension\n"));
+    ASSERT_EQ("False", m_script.eval("hasattr(held, 'ALIGN_VERTICAL_TOP')"));
+    ASSERT_TRUE(zntl::start_scripting(QORV_SCRIPT_ARCHIVE));
+    EXPECT_EQ("(True, 2, True)", m_script.eval("__import__('_ui') is held, held.ALIGN_VERTICAL_TOP, "
+                                                "held.Dimension_width_get(held.new_Dimension(2, 3)) == 2.0"));
+}
+
+TEST_F(ScriptModule, ABoundGlobalIsANonOwningProxyOfItsType)
+{
+    auto meter = util::adopt(new zntl::LevelMeter);
+    meter->setLevel(0.5f);
+    ASSERT_EQ("", m_script.run("import qorv.zntl"));
+    PyObject* globals = m_script.getNamespace();
+    EXPECT_TRUE(util::bind_script_global(globals, "meter", "_p_zntl__LevelMeter", meter.get()));
+    EXPECT_TRUE(util::bind_script_global(globals, "readable", "zntl::LevelMeter*", meter.get()));
+    EXPECT_TRUE(util::bind_script_global(globals, "nothing", "_p_zntl__LevelMeter", 0));
+    EXPECT_FALSE(util::bind_script_global(globals, "unknown", "_p_zntl__Nothing", meter.get()));
+    EXPECT_EQ("(True, 0.5, False, 0.5, None)",
+              m_script.eval("isinstance(meter, qorv.zntl.LevelMeter), meter.getLevel(), meter.thisown, "
+                            "readable.getLevel(), nothing"));
+    EXPECT_EQ("False", m_script.eval("'unknown' in globals()"));
+    ASSERT_EQ("", m_script.run("del meter, readable"));
+    EXPECT_EQ(1, meter->getRefCount());
+}
+
+// A script that breaks a contract stops the process, as native code would.
+TEST(ScriptModuleDeathTest, AContractViolationStopsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            scripting::startModules();
+            qorvtest::Script script;
+            script.run("import _util\n_util.is_empty(None)");
+        },
+        "0 != str");
+}
+
+}
