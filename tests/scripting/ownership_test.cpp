@@ -17,14 +17,14 @@ protected:
         ASSERT_TRUE(m_started);
         ASSERT_EQ("", m_script.run("import _util\n"
                                    "from qorv.util import ReferenceListener, release\n"
-                                   "from qorv.ui import RootPane, castToContainer\n"
+                                   "from qorv.ui import Panel, castToContainer, castToPanel\n"
                                    "from qorv.zntl import LevelMeter, LevelMeterModel\n"
                                    "gone = []\n"
                                    "class Watcher(ReferenceListener):\n"
                                    "    def removeReferences(self, object):\n"
                                    "        gone.append(object.getRefCount())\n"
                                    "watcher = Watcher()\n"
-                                   "root = RootPane()\n"
+                                   "root = Panel()\n"
                                    "meter = LevelMeter()\n"
                                    "meter.addReferenceListener(watcher)\n"));
     }
@@ -91,9 +91,10 @@ TEST_F(ScriptOwnership, AMeterIsTakenAsComponentAndAsChangeListenerAcrossModules
                                "_ui.ChangeListener_stateChanged(meter, ChangeEvent(None))\n"));
     EXPECT_EQ("('left', 1, [True])",
               m_script.eval("root.getComponent(0).getName(), root.getComponentCount(), heard"));
-    EXPECT_EQ("(None, None, True)",
-              m_script.eval("castToContainer(root.getComponent(0)), castToContainer(None), "
-                            "castToContainer(root).getComponentCount() == 1"));
+    EXPECT_EQ("(None, None, None, True, True)",
+              m_script.eval("castToContainer(root.getComponent(0)), castToPanel(root.getComponent(0)), "
+                            "castToContainer(None), castToContainer(root).getComponentCount() == 1, "
+                            "isinstance(castToPanel(root), Panel)"));
     ASSERT_EQ("", m_script.run("meter.removeChangeListener(listener)\nrelease(meter)\nrelease(root)\n"));
 }
 

@@ -178,6 +178,10 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 %include "ui/component.h"
 %include "ui/container.h"
 %include "ui/componentsearch.h"
+%include "ui/panel.h"
+%include "ui/panelui.h"
+%include "ui/rootlayout.h"
+%include "ui/rootpanecontainer.h"
 %include "ui/rootpane.h"
 %include "ui/nativepanel.h"
 %include "ui/keyboardfocusmanager.h"
@@ -204,3 +208,4 @@ CLASS* castTo ## CLASS(Component* component) {
 %}
 %enddef
 QORV_CAST(Container)
+QORV_CAST(Panel)
