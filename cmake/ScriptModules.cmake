@@ -40,7 +40,7 @@ function(qorv_script_module)
   set(wrapper ${QORV_SCRIPT_DIR}/_${ARG_NAME}_wrap.cxx)
   set(proxy ${QORV_SCRIPT_DIR}/qorv/${ARG_NAME}.py)
   add_custom_command(
-    OUTPUT ${raw} ${proxy}
+    OUTPUT ${raw} ${QORV_SCRIPT_DIR}/_${ARG_NAME}_wrap.raw.h ${proxy}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QORV_SCRIPT_DIR}/qorv
     COMMAND ${QORV_SWIG} -c++ -python -nofastunpack
             -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/src/util/python

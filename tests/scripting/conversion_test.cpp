@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
              "raised TypeError: LevelMeter_setLevel expected 2 arguments, got 1"},
         // Results: heap strings are handed over as str, enumerations as int.
         Case{"_util.trim('  a b  '), _util.get_path_part('/x/y.xml')", "('a b', '/x/')"},
+        // append frees its first string: it gets a heap copy of the script's.
+        Case{"_util.append('ab', 'cd'), _util.append_w('\u00e9', 'w')", "('abcd', '\u00e9w')"},
         Case{"_zntl.LevelMeter_getTickAlignment(meter) in range(_ui.ALIGN_VERTICAL__count)", "True"}));
 
 // Overloaded rows try integer variants, then floating-point ones, then

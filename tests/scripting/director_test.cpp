@@ -117,6 +117,17 @@ TEST_F(ScriptDirector, AScriptTaskRunByNativeCodeUnderADirectCallDoesNotThrowThr
     EXPECT_NE(std::string::npos, output.find("ValueError: inner task failed")) << output;
 }
 
+// The interface's native half is made by the base __init__: an object
+// without it cannot be handed to native code at all.
+TEST_F(ScriptDirector, AListenerThatSkippedTheBaseInitIsRefusedWhenHandedOver)
+{
+    ASSERT_EQ("", m_script.run("class Uninitialised(ChangeListener):\n"
+                               "    def __init__(self):\n"
+                               "        pass\n"));
+    EXPECT_EQ("TypeError: in method 'LevelMeter_addChangeListener', argument 2 of type 'ui::ChangeListener *'",
+              m_script.run("meter.addChangeListener(Uninitialised())"));
+}
+
 // A disowned task is kept by the native objects that hold it, not by the
 // script's variable.
 TEST_F(ScriptDirector, ADisownedTaskOutlivesTheScriptsReference)
