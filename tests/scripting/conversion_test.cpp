@@ -18,8 +18,10 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.expression;
 }
 
-// The objects the cases work on, made by a script as a description would.
-const char* const SETUP = "import _util, _ui, _hwk, _zntl\n"
+// The objects the cases work on, made by a script as a description would:
+// with the proxy modules imported, which give the flat rows' objects their
+// destructors.
+const char* const SETUP = "import _util, _ui, _hwk, _zntl, qorv.zntl\n"
                           "meter = _zntl.new_LevelMeter()\n"
                           "model = _zntl.new_LevelMeterModel(-60.0, 0.0)\n"
                           "look = _zntl.new_LevelMeterUi()\n"
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Results: heap strings are handed over as str, enumerations as int.
         Case{"_util.trim('  a b  '), _util.get_path_part('/x/y.xml')", "('a b', '/x/')"},
         // append frees its first string: it gets a heap copy of the script's.
-        Case{"_util.append('ab', 'cd'), _util.append_w('\u00e9', 'w')", "('abcd', '\u00e9w')"},
+        Case{"_util.append('ab', 'cd'), _util.append_w('\\u00e9', 'w')", "('abcd', '\u00e9w')"},
         Case{"_zntl.LevelMeter_getTickAlignment(meter) in range(_ui.ALIGN_VERTICAL__count)", "True"}));
 
 // Overloaded rows try integer variants, then floating-point ones, then

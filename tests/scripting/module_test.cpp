@@ -32,7 +32,7 @@ TEST_F(ScriptModule, EveryModuleImportsWithoutAFile)
 // get back what they deleted.
 TEST_F(ScriptModule, StartingAgainRefillsTheModulesScriptsHold)
 {
-    ASSERT_EQ("", m_script.run("import _ui\n"
+    ASSERT_EQ("", m_script.run("import _ui, qorv.ui\n"
                                "held = _ui\n"
                                "del _ui.ALIGN_VERTICAL_TOP\n"
                                "del _ui.new_Dimension\n"));
