@@ -28,9 +28,11 @@
 #include <cstring>
 %}
 
-%include "qorv.i"
+// Wide strings before the shared file, whose newfree of heap strings (free)
+// must replace theirs (delete[]).
 %include <stdint.i>
 %include <cwstring.i>
+%include "qorv.i"
 
 %feature("director") util::ReferenceListener;
 
