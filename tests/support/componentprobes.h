@@ -18,6 +18,13 @@ namespace qorvtest {
 struct Journal {
     std::vector<std::string> entries;
     void add(const std::string& entry) { entries.push_back(entry); }
+    // The entries since the last take, which leaves the journal empty.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(entries);
+        return taken;
+    }
 };
 
 // What the probes below share: a name, a journal entry on destruction, and

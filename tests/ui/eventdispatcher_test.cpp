@@ -110,13 +110,7 @@ public:
     {
         dispatcher.dispatchKeyEvent(*root, id, 1.0, modifiers, keyCode, keyChar);
     }
-    // The journal since the last call.
-    Lines take()
-    {
-        Lines lines;
-        lines.swap(journal.entries);
-        return lines;
-    }
+    Lines take() { return journal.take(); }
 
     // Before the toolkit: components that the repaint manager still holds
     // note their deletion when it goes.

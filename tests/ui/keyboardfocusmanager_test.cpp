@@ -56,12 +56,7 @@ public:
     {
         dispatcher.dispatchKeyEvent(*root, ui::KEY_EVENT_TYPE_PRESSED, 1.0, modifiers, TAB, 0);
     }
-    Lines take()
-    {
-        Lines lines;
-        lines.swap(journal.entries);
-        return lines;
-    }
+    Lines take() { return journal.take(); }
 
     // Before the toolkit: components that the repaint manager still holds
     // note their deletion when it goes.
