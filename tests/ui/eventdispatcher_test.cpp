@@ -21,25 +21,25 @@ using qorvtest::EventContainer;
 using qorvtest::Journal;
 using Lines = std::vector<std::string>;
 
-// A menu element for the dispatcher's routing: a component whose
-// sub-elements are given, noting when it enters or leaves the path.
-template <typename Base>
-class MenuProbe : public Base, public ui::MenuElement {
+// A menu element for the dispatcher's routing: it stands for a component,
+// has the sub-elements it is given, and notes when it enters or leaves the
+// selection path.
+class MenuElementProbe : public ui::MenuElement {
 public:
-    MenuProbe(const char* name, Journal* journal)
-        : Base(name, journal)
+    MenuElementProbe(ui::Component& component, Journal* journal)
+        : m_component(component)
         , m_journal(journal)
     {
     }
 
-    const ui::Component* getComponent() const override { return this; }
-    ui::Component* getComponent() override { return this; }
+    const ui::Component* getComponent() const override { return &m_component; }
+    ui::Component* getComponent() override { return &m_component; }
     ui::MenuElement* getSubElement(unsigned int index) const override { return subElements.at(index); }
     unsigned int getSubElementCount() const override { return static_cast<unsigned int>(subElements.size()); }
     void menuSelectionChanged(bool isIncluded) override
     {
         if (0 != m_journal) {
-            m_journal->add(std::string(this->getName()) + (isIncluded ? " selected" : " deselected"));
+            m_journal->add(std::string(m_component.getName()) + (isIncluded ? " selected" : " deselected"));
         }
     }
     void processKeyEvent(ui::KeyEvent&, const util::Vector<ui::MenuElement*>&, ui::MenuSelectionManager&) override {}
@@ -51,11 +51,9 @@ public:
     std::vector<ui::MenuElement*> subElements;
 
 private:
+    ui::Component& m_component;
     Journal* m_journal;
 };
-
-using MenuItemProbe = MenuProbe<EventComponent>;
-using PopupProbe = MenuProbe<EventContainer>;
 
 util::Vector<ui::MenuElement*> path(std::initializer_list<ui::MenuElement*> elements)
 {
@@ -209,14 +207,16 @@ TEST_F(EventDispatcherTest, PressFocusesAFocusableTargetOnly)
 TEST_F(EventDispatcherTest, AnOpenMenuTakesTheMouseFirstAndAPressOutsideOnlyClosesIt)
 {
     // The popup lies in the root at (120, 10); its item fills its top.
-    const util::Ref<PopupProbe> popup = util::adopt(new PopupProbe("popup", &journal));
-    const util::Ref<MenuItemProbe> item = util::adopt(new MenuItemProbe("item", &journal));
+    const util::Ref<EventContainer> popup = util::adopt(new EventContainer("popup", &journal));
+    const util::Ref<EventComponent> item = util::adopt(new EventComponent("item", &journal));
+    MenuElementProbe popupElement(*popup, &journal);
+    MenuElementProbe itemElement(*item, &journal);
+    popupElement.subElements.push_back(&itemElement);
     popup->setLayout(0);
     popup->setBounds(120, 10, 50, 40);
     item->setBounds(0, 5, 50, 20);
     item->setFocusable(true);
     popup->add(item.get(), nullptr);
-    popup->subElements.push_back(item.get());
     root->add(popup.get(), 0, nullptr);
     focus.setFocusOwner(field.get());
     ui::MenuSelectionManager& menus = ui::MenuSelectionManager::defaultManager();
@@ -224,7 +224,7 @@ TEST_F(EventDispatcherTest, AnOpenMenuTakesTheMouseFirstAndAPressOutsideOnlyClos
     // Pressed before the menu opened, the button loses the drags over an
     // item to the menu.
     mouse(ui::MOUSE_EVENT_TYPE_PRESSED, 20, 30);
-    menus.setSelectedPath(path({popup.get()}));
+    menus.setSelectedPath(path({&popupElement}));
     take();
     motion(ui::MOUSE_EVENT_TYPE_DRAGGED, 130, 20);
     motion(ui::MOUSE_EVENT_TYPE_DRAGGED, 130, 12);
@@ -464,13 +464,16 @@ TEST(MenuSelectionManager, ComesAndGoesWithTheToolkitAndToldElementsLeaveBeforeO
     ui::MenuSelectionManager& menus = ui::MenuSelectionManager::defaultManager();
     EXPECT_EQ(&menus, ui::GetMenuSelectionManager());
     Journal journal;
-    const util::Ref<PopupProbe> popup = util::adopt(new PopupProbe("popup", &journal));
-    const util::Ref<MenuItemProbe> one = util::adopt(new MenuItemProbe("one", &journal));
-    const util::Ref<MenuItemProbe> two = util::adopt(new MenuItemProbe("two", &journal));
+    const util::Ref<EventContainer> popup = util::adopt(new EventContainer("popup", &journal));
+    const util::Ref<EventComponent> one = util::adopt(new EventComponent("one", &journal));
+    const util::Ref<EventComponent> two = util::adopt(new EventComponent("two", &journal));
     const util::Ref<EventComponent> stranger = util::adopt(new EventComponent("stranger", &journal));
-    popup->subElements = {one.get(), two.get()};
-    menus.setSelectedPath(path({popup.get(), one.get()}));
-    menus.setSelectedPath(path({popup.get(), two.get()}));
+    MenuElementProbe popupElement(*popup, &journal);
+    MenuElementProbe oneElement(*one, &journal);
+    MenuElementProbe twoElement(*two, &journal);
+    popupElement.subElements = {&oneElement, &twoElement};
+    menus.setSelectedPath(path({&popupElement, &oneElement}));
+    menus.setSelectedPath(path({&popupElement, &twoElement}));
     menus.setSelectedPath(menus.getSelectedPath());
     EXPECT_TRUE(menus.isComponentPartOfCurrentMenu(*two));
     EXPECT_TRUE(menus.isComponentPartOfCurrentMenu(*popup));
@@ -487,17 +490,19 @@ TEST(MenuSelectionManager, ItemsUnderThePointerAreFoundWithTheirRightAndBottomEd
     qorvtest::ToolkitScope toolkit;
     ui::MenuSelectionManager& menus = ui::MenuSelectionManager::defaultManager();
     const util::Ref<EventContainer> root = util::adopt(new EventContainer("root", 0));
-    const util::Ref<PopupProbe> popup = util::adopt(new PopupProbe("popup", 0));
-    const util::Ref<MenuItemProbe> item = util::adopt(new MenuItemProbe("item", 0));
+    const util::Ref<EventContainer> popup = util::adopt(new EventContainer("popup", 0));
+    const util::Ref<EventComponent> item = util::adopt(new EventComponent("item", 0));
+    MenuElementProbe popupElement(*popup, 0);
+    MenuElementProbe itemElement(*item, 0);
+    popupElement.subElements.push_back(&itemElement);
     root->setLayout(0);
     popup->setLayout(0);
     popup->setBounds(100, 50, 40, 30);
     item->setBounds(0, 5, 40, 10);
     popup->add(item.get(), nullptr);
     root->add(popup.get(), nullptr);
-    popup->subElements.push_back(item.get());
     EXPECT_EQ(nullptr, menus.componentForPoint(*root, ui::Point(100, 55)));
-    menus.setSelectedPath(path({popup.get()}));
+    menus.setSelectedPath(path({&popupElement}));
     struct Case {
         double x;
         double y;
@@ -512,7 +517,7 @@ TEST(MenuSelectionManager, ItemsUnderThePointerAreFoundWithTheirRightAndBottomEd
     // From the popup's own coordinates too.
     EXPECT_EQ(item.get(), menus.componentForPoint(*popup, ui::Point(1, 6)));
     unsigned int pathIndex = 7;
-    EXPECT_EQ(item.get(), menus.elementForPoint(*root, ui::Point(100, 55), &pathIndex));
+    EXPECT_EQ(&itemElement, menus.elementForPoint(*root, ui::Point(100, 55), &pathIndex));
     EXPECT_EQ(0u, pathIndex);
     menus.clearSelectedPath();
 }

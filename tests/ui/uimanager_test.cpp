@@ -53,7 +53,8 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         EXPECT_EQ(c.delegate, typeid(*ui));
         EXPECT_EQ(ui, manager.getUi(c.type));
         const util::Ref<ui::ComponentUi> made = util::adopt(ui::UiManager::createUi(c.type));
-        EXPECT_EQ(c.delegate, typeid(*made));
+        const ui::ComponentUi& madeUi = *made;
+        EXPECT_EQ(c.delegate, typeid(madeUi));
         EXPECT_NE(ui, made.get());
         EXPECT_EQ(1, made->getRefCount());
     }
