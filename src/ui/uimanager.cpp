@@ -5,6 +5,8 @@
 #include "ui/checkbox.h"
 #include "ui/checkboxui.h"
 #include "ui/componentui.h"
+#include "ui/dial.h"
+#include "ui/dialui.h"
 #include "ui/label.h"
 #include "ui/labelui.h"
 #include "ui/nativepanel.h"
@@ -64,6 +66,9 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<CheckBox>(component)) {
         return UI_TYPE_CHECK_BOX;
     }
+    if (is_a<Dial>(component)) {
+        return UI_TYPE_DIAL;
+    }
     if (is_a<Label>(component)) {
         return UI_TYPE_LABEL;
     }
@@ -84,6 +89,8 @@ ComponentUi* UiManager::createUi(UiType type)
         return new ButtonUi();
     case UI_TYPE_CHECK_BOX:
         return new CheckBoxUi();
+    case UI_TYPE_DIAL:
+        return new DialUi();
     case UI_TYPE_LABEL:
         return new LabelUi();
     case UI_TYPE_NATIVE_PANEL:

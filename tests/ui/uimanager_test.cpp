@@ -5,6 +5,8 @@
 #include "ui/checkbox.h"
 #include "ui/checkboxui.h"
 #include "ui/container.h"
+#include "ui/dial.h"
+#include "ui/dialui.h"
 #include "ui/initialize.h"
 #include "ui/label.h"
 #include "ui/labelui.h"
@@ -30,6 +32,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     ui::UiManager& manager = *ui::GetUiManager();
     const util::Ref<ui::Button> button = util::adopt(new ui::Button("button"));
     const util::Ref<ui::CheckBox> checkBox = util::adopt(new ui::CheckBox("check box"));
+    const util::Ref<ui::Dial> dial = util::adopt(new ui::Dial());
     const util::Ref<ui::Label> label = util::adopt(new ui::Label("label"));
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
@@ -41,6 +44,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const Case cases[] = {
         {button.get(), ui::UI_TYPE_BUTTON, typeid(ui::ButtonUi)},
         {checkBox.get(), ui::UI_TYPE_CHECK_BOX, typeid(ui::CheckBoxUi)},
+        {dial.get(), ui::UI_TYPE_DIAL, typeid(ui::DialUi)},
         {label.get(), ui::UI_TYPE_LABEL, typeid(ui::LabelUi)},
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
