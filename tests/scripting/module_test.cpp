@@ -28,6 +28,19 @@ TEST_F(ScriptModule, EveryModuleImportsWithoutAFile)
                                             "'qorv.zntl'"));
 }
 
+// Rows by rule: constructors only for classes scripts make, a disown row for
+// each interface scripts implement, no documentation.
+TEST_F(ScriptModule, RowsFollowTheirRules)
+{
+    ASSERT_EQ("", m_script.run("import _util, _ui, _hwk, _zntl"));
+    EXPECT_EQ("(False, False, False, True, True, True, False)",
+              m_script.eval("hasattr(_ui, 'new_Component'), hasattr(_ui, 'new_Container'), "
+                            "hasattr(_zntl, 'new_ZintelPlugin'), hasattr(_ui, 'new_Panel'), "
+                            "hasattr(_ui, 'disown_TimerTask'), hasattr(_util, 'disown_ReferenceListener'), "
+                            "hasattr(_ui, 'disown_Panel')"));
+    EXPECT_EQ("(None, None)", m_script.eval("_ui.Panel_getBackgroundImage.__doc__, _zntl.LevelMeter_setLevel.__doc__"));
+}
+
 // Every view makes the modules again: scripts keep their module objects and
 // get back what they deleted.
 TEST_F(ScriptModule, StartingAgainRefillsTheModulesScriptsHold)
@@ -58,6 +71,29 @@ TEST_F(ScriptModule, ABoundGlobalIsANonOwningProxyOfItsType)
     EXPECT_EQ("False", m_script.eval("'unknown' in globals()"));
     ASSERT_EQ("", m_script.run("del meter, readable"));
     EXPECT_EQ(1, meter->getRefCount());
+}
+
+// Scripts get components back as Component proxies; a cast gives the
+// derived proxy when the object is one, else None.
+TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
+{
+    ASSERT_EQ("", m_script.run("from qorv.util import release\n"
+                               "from qorv.ui import *\n"
+                               "panel = Panel()\n"
+                               "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check')):\n"
+                               "    panel.add(made, None)\n"
+                               "    release(made)\n"
+                               "label, button, toggle, check = (panel.getComponent(i) for i in range(4))\n"
+                               "def name(proxy):\n"
+                               "    return type(proxy).__name__ if proxy is not None else None\n"));
+    EXPECT_EQ("('Component', None, None, 'Label', 'Button', 'AbstractButton')",
+              m_script.eval("name(label), name(castToButton(label)), name(castToButton(None)), "
+                            "name(castToLabel(label)), name(castToButton(button)), name(castToAbstractButton(check))"));
+    EXPECT_EQ("('ToggleButton', None, 'CheckBox', None, 'text', False)",
+              m_script.eval("name(castToToggleButton(check)), name(castToCheckBox(toggle)), "
+                            "name(castToCheckBox(check)), name(castToPanel(button)), castToLabel(label).getText(), "
+                            "castToButton(button).thisown"));
+    ASSERT_EQ("", m_script.run("release(panel)"));
 }
 
 // A script that breaks a contract stops the process, as native code would.

@@ -123,6 +123,46 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 // Scripts get every enumerator, but not this value array.
 %ignore ui::UI_TYPE;
 
+// Classes that scripts receive from native code but never make.
+%define QORV_NO_CONSTRUCTOR(CLASS)
+%nodefaultctor ui::CLASS;
+%ignore ui::CLASS::CLASS;
+%enddef
+QORV_NO_CONSTRUCTOR(ComponentListener)
+QORV_NO_CONSTRUCTOR(Adjustable)
+QORV_NO_CONSTRUCTOR(PaintPattern)
+QORV_NO_CONSTRUCTOR(ColorModel)
+QORV_NO_CONSTRUCTOR(ColorSpace)
+QORV_NO_CONSTRUCTOR(ImageListener)
+QORV_NO_CONSTRUCTOR(Image)
+QORV_NO_CONSTRUCTOR(ImageProducer)
+QORV_NO_CONSTRUCTOR(Border)
+QORV_NO_CONSTRUCTOR(GlyphVector)
+QORV_NO_CONSTRUCTOR(Component)
+QORV_NO_CONSTRUCTOR(Event)
+QORV_NO_CONSTRUCTOR(InputEvent)
+QORV_NO_CONSTRUCTOR(AbstractButton)
+QORV_NO_CONSTRUCTOR(MenuElement)
+QORV_NO_CONSTRUCTOR(TextComponent)
+QORV_NO_CONSTRUCTOR(ComponentUi)
+QORV_NO_CONSTRUCTOR(Container)
+QORV_NO_CONSTRUCTOR(RootPaneContainer)
+QORV_NO_CONSTRUCTOR(NativePanel)
+QORV_NO_CONSTRUCTOR(LayoutManager)
+QORV_NO_CONSTRUCTOR(Graphics)
+QORV_NO_CONSTRUCTOR(Icon)
+QORV_NO_CONSTRUCTOR(ImageConsumer)
+QORV_NO_CONSTRUCTOR(ImageReader)
+QORV_NO_CONSTRUCTOR(MouseMotionListener)
+QORV_NO_CONSTRUCTOR(MouseWheelListener)
+QORV_NO_CONSTRUCTOR(TileListener)
+QORV_NO_CONSTRUCTOR(Timer)
+
+// A key stroke's fields are read through its getters.
+%ignore ui::KeyStroke::m_keyCode;
+%ignore ui::KeyStroke::m_keyChar;
+%ignore ui::KeyStroke::m_modifiers;
+
 // Not for scripts: classes the module does not expose, and members that
 // only the toolkit's own code may call.
 %ignore ui::KeyListener;
@@ -167,8 +207,11 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 %include "ui/bufferedimageproducer.h"
 %include "ui/bufferedimage.h"
 %include "ui/imagereader.h"
+%include "ui/icon.h"
+%include "ui/imageicon.h"
 %include "ui/border.h"
 %include "ui/emptyborder.h"
+%include "ui/buttonborder.h"
 %include "ui/layoutmanager.h"
 %include "ui/absolutelayout.h"
 %include "ui/borderlayout.h"
@@ -178,6 +221,18 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 %include "ui/component.h"
 %include "ui/container.h"
 %include "ui/componentsearch.h"
+%include "ui/label.h"
+%include "ui/labelui.h"
+%include "ui/buttonmodel.h"
+%include "ui/abstractbutton.h"
+%include "ui/button.h"
+%include "ui/togglebutton.h"
+%include "ui/checkbox.h"
+%include "ui/buttonlabel.h"
+%include "ui/buttonui.h"
+%include "ui/checkboxui.h"
+%include "ui/menuelement.h"
+%include "ui/menuselectionmanager.h"
 %include "ui/panel.h"
 %include "ui/panelui.h"
 %include "ui/rootlayout.h"
@@ -207,5 +262,10 @@ CLASS* castTo ## CLASS(Component* component) {
 }
 %}
 %enddef
+QORV_CAST(AbstractButton)
+QORV_CAST(Button)
+QORV_CAST(CheckBox)
 QORV_CAST(Container)
+QORV_CAST(Label)
 QORV_CAST(Panel)
+QORV_CAST(ToggleButton)
