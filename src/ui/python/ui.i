@@ -86,6 +86,7 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 }
 %}
 %mutable;
+
 // The event ids are plain integer constants for scripts, as enumerators
 // are, not variables of cvar.
 %ignore ui::ACTION_EVENT__first;
@@ -120,6 +121,7 @@ const char ComponentSearch_NAMESPACE_SEPARATOR = ui::ComponentSearch::NAMESPACE_
 %constant unsigned int MOUSE_EVENT__last = ui::MOUSE_EVENT__last;
 %constant unsigned int ACTION_EVENT = ui::ACTION_EVENT;
 %constant unsigned int CHANGE_EVENT = ui::CHANGE_EVENT;
+
 // Scripts get every enumerator, but not this value array.
 %ignore ui::UI_TYPE;
 
