@@ -80,10 +80,10 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
     ASSERT_EQ("", m_script.run("from qorv.util import release\n"
                                "from qorv.ui import *\n"
                                "panel = Panel()\n"
-                               "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check')):\n"
+                               "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check'), Dial()):\n"
                                "    panel.add(made, None)\n"
                                "    release(made)\n"
-                               "label, button, toggle, check = (panel.getComponent(i) for i in range(4))\n"
+                               "label, button, toggle, check, dial = (panel.getComponent(i) for i in range(5))\n"
                                "def name(proxy):\n"
                                "    return type(proxy).__name__ if proxy is not None else None\n"));
     EXPECT_EQ("('Component', None, None, 'Label', 'Button', 'AbstractButton')",
@@ -93,6 +93,7 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
               m_script.eval("name(castToToggleButton(check)), name(castToCheckBox(toggle)), "
                             "name(castToCheckBox(check)), name(castToPanel(button)), castToLabel(label).getText(), "
                             "castToButton(button).thisown"));
+    EXPECT_EQ("('Dial', None)", m_script.eval("name(castToDial(dial)), name(castToDial(label))"));
     ASSERT_EQ("", m_script.run("release(panel)"));
 }
 

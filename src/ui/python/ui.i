@@ -233,6 +233,9 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/buttonlabel.h"
 %include "ui/buttonui.h"
 %include "ui/checkboxui.h"
+%include "ui/dialmodel.h"
+%include "ui/dial.h"
+%include "ui/dialui.h"
 %include "ui/menuelement.h"
 %include "ui/menuselectionmanager.h"
 %include "ui/panel.h"
@@ -268,6 +271,7 @@ QORV_CAST(AbstractButton)
 QORV_CAST(Button)
 QORV_CAST(CheckBox)
 QORV_CAST(Container)
+QORV_CAST(Dial)
 QORV_CAST(Label)
 QORV_CAST(Panel)
 QORV_CAST(ToggleButton)
