@@ -90,7 +90,7 @@ TEST(LabelUi, LaysOutTheIconAndTheTextAsOneBlock)
          "0 0 16 16", "20 8 0 0", "20 16"},
         {"an empty text is one line high", "", false, RIGHT, V_CENTER, LEFT, TOP, 0, 0, "0 7 0 0", "0 0 0 14",
          "0 14"},
-        {"an unknown text alignment leaves that axis alone", "Meters", true, static_cast<ui::HorizontalAlignment>(7),
+        {"an unknown text alignment leaves that axis alone", "Meters", true, ui::ALIGN_HORIZONTAL__count,
          V_CENTER, RIGHT, TOP, 100, 0, "100 0 16 16", "100 1 40 14", "40 16"},
     };
     for (const Case& c : cases) {
