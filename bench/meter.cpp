@@ -2,12 +2,17 @@
 // point (as the stand-in host loads it) at upsampling factors 1 and 4,
 // against libebur128 measuring momentary loudness with sample peak or with
 // true peak, and against a plain copy of the same buffers (the floor).
-// Everyone gets the same 60 s stereo 48 kHz signal in 512-frame blocks and
-// has its readings polled ten times a second, as a view would. Also times
-// opening and initialising a 6-channel instance, where each kernel
-// calibrates itself.
+// Everyone gets the same 10 s signal at 48 kHz, in host blocks of 32, 512
+// and 4096 frames, stereo and (at 512 frames) six channels, and has its
+// readings polled ten times a second, as a view would. Also times opening
+// and initialising a 6-channel instance at 48 kHz and at 384 kHz, where
+// each kernel is made and calibrated.
 //
-// Prints Google Benchmark's table, then frames per second and the ratios.
+// By default every case is repeated in a random interleaved order and the
+// medians are reported, so that a machine whose speed drifts (other work,
+// clock changes) slows every case alike instead of one of them; the ratios
+// are computed from those medians. Google Benchmark's own flags override
+// the defaults (--benchmark_repetitions, --benchmark_filter ...).
 #include "au/AudioUnit.h"
 #include "hwk/auconstants.h"
 #include "support/auhost.h"
@@ -17,6 +22,7 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +34,8 @@
 namespace {
 
 const double RATE = 48000.0;
-const unsigned CHANNELS = 2;
-const unsigned FRAMES = 60 * 48000;
-const unsigned BLOCK = 512;
+const unsigned MAX_CHANNELS = 6;
+const unsigned FRAMES = 10 * 48000;
 // Readings are polled every this many frames (10 Hz).
 const unsigned POLL = 4800;
 
@@ -40,25 +45,31 @@ const unsigned READINGS[] = {zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT,  zntl::ZINTEL_
                              zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT, zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT,
                              zntl::ZINTEL_PROPERTY_PEAK_LEFT,      zntl::ZINTEL_PROPERTY_PEAK_RIGHT};
 
+// The cases' names: what / channels / block.
+std::string name(const char* what, unsigned channels, unsigned block)
+{
+    return std::string(what) + "/" + std::to_string(channels) + "ch/" + std::to_string(block);
+}
+
 const char METER_1[] = "meter/factor_1";
 const char METER_4[] = "meter/factor_4";
 const char EBUR128_SAMPLE_PEAK[] = "ebur128/momentary+sample_peak";
 const char EBUR128_TRUE_PEAK[] = "ebur128/momentary+true_peak";
 const char COPY[] = "copy";
-const char INITIALIZE_6[] = "open+initialise/6_channels";
+const char INITIALIZE[] = "open+initialise/6ch";
 
 // The signal, made once: noise shaped to a falling spectrum plus two tones,
 // about -18 dBFS, different in each channel, never silent.
 struct Signal {
     std::vector<std::vector<float>> planar;
-    std::vector<float> interleaved;
+    // Interleaved copies for libebur128, by channel count.
+    std::map<unsigned, std::vector<float>> interleaved;
 
     Signal()
-        : planar(CHANNELS, std::vector<float>(FRAMES))
-        , interleaved(static_cast<size_t>(FRAMES) * CHANNELS)
+        : planar(MAX_CHANNELS, std::vector<float>(FRAMES))
     {
         uint32_t seed = 12345;
-        for (unsigned c = 0; c < CHANNELS; ++c) {
+        for (unsigned c = 0; c < MAX_CHANNELS; ++c) {
             double low = 0.0;
             for (unsigned j = 0; j < FRAMES; ++j) {
                 seed = seed * 1664525u + 1013904223u;
@@ -68,7 +79,15 @@ struct Signal {
                 const double value = 0.05 * white + 0.4 * low + 0.08 * std::sin(2.0 * M_PI * (220.0 + 110.0 * c) * t)
                     + 0.04 * std::sin(2.0 * M_PI * 3150.0 * t + c);
                 planar[c][j] = static_cast<float>(value);
-                interleaved[static_cast<size_t>(j) * CHANNELS + c] = static_cast<float>(value);
+            }
+        }
+        for (unsigned channels : {2u, MAX_CHANNELS}) {
+            std::vector<float>& x = interleaved[channels];
+            x.resize(static_cast<size_t>(FRAMES) * channels);
+            for (unsigned j = 0; j < FRAMES; ++j) {
+                for (unsigned c = 0; c < channels; ++c) {
+                    x[static_cast<size_t>(j) * channels + c] = planar[c][j];
+                }
             }
         }
     }
@@ -110,31 +129,31 @@ void check(OSStatus status, const char* what)
 // An open instance in the given format that takes blocks of up to maxFrames.
 class Instance : public qorvtest::AuHost {
 public:
-    Instance(unsigned channels, unsigned maxFrames)
+    Instance(unsigned channels, double rate, unsigned maxFrames)
         : AuHost(entry(),
                  ComponentDescription{kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID, zntl::ZINTEL_MANUFACTURER, 0, 0})
     {
         check(openStatus(), "open");
-        check(setFormat(channels, channels, RATE), "format");
+        check(setFormat(channels, channels, rate), "format");
         check(setMaxFrames(maxFrames), "slice length");
     }
 };
 
-void BM_MeterPlugin(benchmark::State& state, unsigned factor)
+void BM_MeterPlugin(benchmark::State& state, unsigned factor, unsigned channels, unsigned block)
 {
     const Signal& s = signal();
-    Instance host(CHANNELS, BLOCK);
+    Instance host(channels, RATE, block);
     check(host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, static_cast<AudioUnitParameterValue>(factor - 1)),
           "upsample rate");
     check(host.initialize(), "initialise");
     // The render callback hands the plug-in the next block of the signal.
-    host.setInput(s.planar);
-    host.prepareOutput(CHANNELS, BLOCK);
+    host.setInput(std::vector<std::vector<float>>(s.planar.begin(), s.planar.begin() + channels));
+    host.prepareOutput(channels, block);
     double sum = 0.0;
     for (auto _ : state) {
         host.m_input.position = 0;
-        for (unsigned position = 0; position < FRAMES; position += BLOCK) {
-            const UInt32 n = std::min(BLOCK, FRAMES - position);
+        for (unsigned position = 0; position < FRAMES; position += block) {
+            const UInt32 n = std::min(block, FRAMES - position);
             check(host.render(n), "render");
             if ((position + n) / POLL != position / POLL) {
                 for (unsigned property : READINGS) {
@@ -151,8 +170,8 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FRAMES);
     // The output must be the input: a benchmark of a broken plug-in says so.
-    for (unsigned c = 0; c < CHANNELS; ++c) {
-        const unsigned last = (FRAMES - 1) / BLOCK * BLOCK;
+    for (unsigned c = 0; c < channels; ++c) {
+        const unsigned last = (FRAMES - 1) / block * block;
         if (0 != memcmp(host.m_output[c].data(), s.planar[c].data() + last, (FRAMES - last) * sizeof(float))) {
             state.SkipWithError("the output differs from the input");
         }
@@ -160,10 +179,10 @@ void BM_MeterPlugin(benchmark::State& state, unsigned factor)
     AudioUnitUninitialize(host.unit());
 }
 
-void BM_Ebur128(benchmark::State& state, bool truePeak)
+void BM_Ebur128(benchmark::State& state, bool truePeak, unsigned channels, unsigned block)
 {
-    const Signal& s = signal();
-    ebur128_state* meter = ebur128_init(CHANNELS, static_cast<unsigned long>(RATE),
+    const std::vector<float>& x = signal().interleaved.at(channels);
+    ebur128_state* meter = ebur128_init(channels, static_cast<unsigned long>(RATE),
                                         EBUR128_MODE_M | (truePeak ? EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_SAMPLE_PEAK));
     if (!meter) {
         state.SkipWithError("ebur128_init failed");
@@ -171,14 +190,14 @@ void BM_Ebur128(benchmark::State& state, bool truePeak)
     }
     double sum = 0.0;
     for (auto _ : state) {
-        for (unsigned position = 0; position < FRAMES; position += BLOCK) {
-            const unsigned n = std::min(BLOCK, FRAMES - position);
-            ebur128_add_frames_float(meter, s.interleaved.data() + static_cast<size_t>(position) * CHANNELS, n);
+        for (unsigned position = 0; position < FRAMES; position += block) {
+            const unsigned n = std::min(block, FRAMES - position);
+            ebur128_add_frames_float(meter, x.data() + static_cast<size_t>(position) * channels, n);
             if ((position + n) / POLL != position / POLL) {
                 double value = 0.0;
                 ebur128_loudness_momentary(meter, &value);
                 sum += value;
-                for (unsigned c = 0; c < CHANNELS; ++c) {
+                for (unsigned c = 0; c < 2; ++c) {
                     if (truePeak) {
                         ebur128_prev_true_peak(meter, c, &value);
                     } else {
@@ -194,14 +213,14 @@ void BM_Ebur128(benchmark::State& state, bool truePeak)
     ebur128_destroy(&meter);
 }
 
-void BM_Copy(benchmark::State& state)
+void BM_Copy(benchmark::State& state, unsigned channels, unsigned block)
 {
     const Signal& s = signal();
-    std::vector<std::vector<float>> output(CHANNELS, std::vector<float>(BLOCK));
+    std::vector<std::vector<float>> output(channels, std::vector<float>(block));
     for (auto _ : state) {
-        for (unsigned position = 0; position < FRAMES; position += BLOCK) {
-            const unsigned n = std::min(BLOCK, FRAMES - position);
-            for (unsigned c = 0; c < CHANNELS; ++c) {
+        for (unsigned position = 0; position < FRAMES; position += block) {
+            const unsigned n = std::min(block, FRAMES - position);
+            for (unsigned c = 0; c < channels; ++c) {
                 memcpy(output[c].data(), s.planar[c].data() + position, n * sizeof(float));
             }
             benchmark::ClobberMemory();
@@ -210,25 +229,30 @@ void BM_Copy(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FRAMES);
 }
 
-// Open, set a 6-channel format, initialise (six kernels, each calibrating
-// from its own pink noise) and close.
-void BM_Initialize6(benchmark::State& state)
+// Open, set a 6-channel format, initialise (six kernels made and
+// calibrated) and close.
+void initialize6(double rate)
+{
+    Instance host(6, rate, 512);
+    check(host.initialize(), "initialise");
+    AudioUnitUninitialize(host.unit());
+}
+
+void BM_Initialize6(benchmark::State& state, double rate)
 {
     for (auto _ : state) {
-        Instance host(6, BLOCK);
-        check(host.initialize(), "initialise");
-        AudioUnitUninitialize(host.unit());
+        initialize6(rate);
     }
 }
 
-// Keeps each run's frames per second for the summary.
+// Keeps each case's median for the summary.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark; it comes
-        // after the single runs.
+        // With repetitions the median stands for the case; without, the
+        // single run does.
         for (const Run& run : runs) {
             if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
                 continue;
@@ -243,31 +267,38 @@ public:
         }
     }
 
-    void summarise() const
+    void summarise(double firstInitializeMs) const
     {
-        printf("\nframes per second (60 s stereo at 48 kHz, %u-frame blocks):\n", BLOCK);
+        printf("\nframes per second (10 s at 48 kHz; case/channels/block frames):\n");
         for (const auto& entry : m_fps) {
-            printf("  %-28s %14.0f  (%.0f x real time)\n", entry.first.c_str(), entry.second,
-                   entry.second / RATE);
+            printf("  %-40s %14.0f  (%.0f x real time)\n", entry.first.c_str(), entry.second, entry.second / RATE);
         }
-        const auto ratio = [this](const char* a, const char* b) {
+        printf("ratios (above 1: the first is faster):\n");
+        const auto ratio = [this](const std::string& a, const std::string& b, const char* goal) {
             const auto x = m_fps.find(a);
             const auto y = m_fps.find(b);
             if (x != m_fps.end() && y != m_fps.end()) {
-                printf("  %-30s / %-30s %8.4g\n", a, b, x->second / y->second);
+                printf("  %-26s / %-36s %8.3f  %s\n", a.c_str(), b.c_str(), x->second / y->second, goal);
             }
         };
-        printf("ratios (above 1: the first is faster):\n");
-        ratio(METER_1, EBUR128_SAMPLE_PEAK);
-        ratio(METER_4, EBUR128_TRUE_PEAK);
-        ratio(METER_1, COPY);
-        ratio(METER_4, COPY);
-        ratio(EBUR128_SAMPLE_PEAK, COPY);
-        ratio(EBUR128_TRUE_PEAK, COPY);
-        const auto init = m_msPerIteration.find(INITIALIZE_6);
-        if (init != m_msPerIteration.end()) {
-            printf("open + initialise 6 channels: %.2f ms\n", init->second);
+        ratio(name(METER_1, 2, 512), name(EBUR128_SAMPLE_PEAK, 2, 512), "(goal >= 1.2)");
+        ratio(name(METER_4, 2, 512), name(EBUR128_TRUE_PEAK, 2, 512), "(goal >= 2.5)");
+        ratio(name(METER_1, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 32), "(goal >= 1.0)");
+        ratio(name(METER_4, 2, 32), name(EBUR128_TRUE_PEAK, 2, 32), "");
+        ratio(name(METER_1, 2, 4096), name(EBUR128_SAMPLE_PEAK, 2, 4096), "");
+        ratio(name(METER_4, 2, 4096), name(EBUR128_TRUE_PEAK, 2, 4096), "");
+        ratio(name(METER_1, 6, 512), name(EBUR128_SAMPLE_PEAK, 6, 512), "");
+        ratio(name(METER_4, 6, 512), name(EBUR128_TRUE_PEAK, 6, 512), "");
+        ratio(name(METER_1, 2, 32), name(METER_1, 2, 512), "(small blocks against 512)");
+        ratio(name(EBUR128_SAMPLE_PEAK, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 512), "(small blocks against 512)");
+        for (const auto& goal : {std::make_pair(48000, 10.0), std::make_pair(384000, 50.0)}) {
+            const auto found = m_msPerIteration.find(std::string(INITIALIZE) + "/" + std::to_string(goal.first));
+            if (found != m_msPerIteration.end()) {
+                printf("open + initialise 6 channels at %6d Hz: %7.2f ms  (goal <= %.0f ms)\n", goal.first,
+                       found->second, goal.second);
+            }
         }
+        printf("the first open + initialise in this process (6 channels, 48000 Hz): %.2f ms\n", firstInitializeMs);
     }
 
 private:
@@ -279,20 +310,53 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // Defaults first, so that the caller's own flags win.
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    static char minTime[] = "--benchmark_min_time=0.2";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates, minTime});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
     signal();
-    benchmark::RegisterBenchmark(METER_1, BM_MeterPlugin, 1u)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(METER_4, BM_MeterPlugin, 4u)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(EBUR128_SAMPLE_PEAK, BM_Ebur128, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(EBUR128_TRUE_PEAK, BM_Ebur128, true)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(COPY, BM_Copy)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(INITIALIZE_6, BM_Initialize6)->Unit(benchmark::kMillisecond);
+    // What a host's first instance pays, before anything is warm.
+    const auto start = std::chrono::steady_clock::now();
+    initialize6(RATE);
+    const double firstInitializeMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    for (unsigned block : {32u, 512u, 4096u}) {
+        for (unsigned channels : {2u, 6u}) {
+            if (6 == channels && 512 != block) {
+                continue;
+            }
+            benchmark::RegisterBenchmark(name(METER_1, channels, block).c_str(), BM_MeterPlugin, 1u, channels, block)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name(METER_4, channels, block).c_str(), BM_MeterPlugin, 4u, channels, block)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name(EBUR128_SAMPLE_PEAK, channels, block).c_str(), BM_Ebur128, false,
+                                         channels, block)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name(EBUR128_TRUE_PEAK, channels, block).c_str(), BM_Ebur128, true, channels,
+                                         block)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name(COPY, channels, block).c_str(), BM_Copy, channels, block)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (double rate : {48000.0, 384000.0}) {
+        benchmark::RegisterBenchmark((std::string(INITIALIZE) + "/" + std::to_string(static_cast<int>(rate))).c_str(),
+                                     BM_Initialize6, rate)
+            ->Unit(benchmark::kMillisecond);
+    }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summarise();
+    reporter.summarise(firstInitializeMs);
     benchmark::Shutdown();
     return 0;
 }
