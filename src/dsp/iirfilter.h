@@ -5,6 +5,7 @@
 #include "dsp/complexnumber.h"
 #include "dsp/fftconvolver.h"
 #include "dsp/filter.h"
+#include "dsp/instructionset.h"
 #include "dsp/zeropolegain.h"
 #include "util/assert.h"
 
@@ -23,14 +24,8 @@
 #define QORV_DSP_SCALAR_LOOP
 #endif
 
-// Double-precision sections use fused multiply-adds where the processor has
-// them, chosen when the program runs.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QORV_DSP_FUSED_SECTIONS 1
-#define QORV_DSP_FUSED __attribute__((target("fma")))
-#else
-#define QORV_DSP_FUSED_SECTIONS 0
-#endif
+// Double-precision sections use fused multiply-adds on the vector path.
+#define QORV_DSP_FUSED_SECTIONS QORV_DSP_X86_VECTOR
 
 namespace dsp {
 
@@ -44,23 +39,6 @@ class CascadedIirFilter;
 // multiplied-out polynomial of a high order, or of poles crowded near z = 1,
 // loses its accuracy and even its stability in double precision, while the
 // sections keep the same response exactly where the polynomial would fail.
-#if QORV_DSP_FUSED_SECTIONS
-// Whether this processor has fused multiply-adds; found once when the
-// program starts, so that the audio thread only reads a flag.
-inline bool detect_fused_multiply_add()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
-}
-
-inline const bool g_hasFusedMultiplyAdd = detect_fused_multiply_add();
-
-inline bool has_fused_multiply_add()
-{
-    return g_hasFusedMultiplyAdd;
-}
-#endif
-
 template <typename T, typename W = T>
 class IirFilter : public Filter<T> {
 public:
@@ -146,6 +124,24 @@ public:
             m_sections[s].s1 = T(0);
             m_sections[s].s2 = T(0);
         }
+    }
+
+    // Takes over the running state of a filter of the same design, as if
+    // this one had filtered what that one did.
+    void copyStateFrom(const IirFilter& other)
+    {
+        UTIL_ASSERT(m_nSections == other.m_nSections && m_nWeights[1] == other.m_nWeights[1]);
+        // A convolver's tail is state too; only filters that run as
+        // sections, or have no convolver, can be copied.
+        UTIL_ASSERT(m_nSections > 0 || (0 == m_convolver && 0 == other.m_convolver));
+        for (unsigned s = 0; s < m_nSections; ++s) {
+            m_sections[s].s1 = other.m_sections[s].s1;
+            m_sections[s].s2 = other.m_sections[s].s2;
+        }
+        for (unsigned j = 0; j < m_nWeights[1]; ++j) {
+            m_outputs[j] = other.m_outputs[j];
+        }
+        m_position = other.m_position;
     }
 
     // Whether the recurrence that runs has every pole inside the unit circle.

@@ -9,8 +9,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 
 namespace zntl {
 
@@ -28,8 +31,7 @@ public:
 };
 
 // The sum of the squares of n samples, in eight independent partial sums:
-// a single running sum is one long chain of dependent additions, which the
-// window's 1024 samples per block would wait on.
+// a single running sum is one long chain of dependent additions.
 template <typename T>
 double sum_of_squares(const T* x, unsigned n)
 {
@@ -45,6 +47,90 @@ double sum_of_squares(const T* x, unsigned n)
     }
     return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
 }
+
+// Copies n samples (stride apart in the source) into a contiguous window. A
+// sample that is not a number or infinite is metered as silence: one would
+// otherwise stay in the filters' states for good and freeze the reading.
+template <typename T>
+void copy_finite(const T* source, size_t stride, T* destination, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i) {
+        const T x = source[i * stride];
+        destination[i] = std::fabs(x) <= std::numeric_limits<T>::max() ? x : T(0);
+    }
+}
+
+// The sum of the squares of a sliding window, kept as the window slides: the
+// squares of a written stretch are added and those of the samples it
+// replaced subtracted. Such a running sum drifts, and after loud samples
+// leave a quiet window rounding can take it below 0. So the squares written
+// since the window last wrapped are also summed on their own: when the
+// window wraps, that sum covers exactly the whole window and replaces the
+// running sum.
+class WindowSum {
+public:
+    WindowSum()
+        : m_sum(0.0)
+        , m_written(0.0)
+    {
+    }
+
+    void reset()
+    {
+        m_sum = 0.0;
+        m_written = 0.0;
+    }
+
+    // A stretch was written: the squares it removed and those it added.
+    void replace(double removed, double added)
+    {
+        m_sum += added - removed;
+        m_written += added;
+    }
+
+    // The window has just been written to its end.
+    void wrap()
+    {
+        m_sum = m_written;
+        m_written = 0.0;
+    }
+
+    // Never below 0; an overflow of huge samples reads as the largest double.
+    double get() const { return m_sum > 0.0 ? (m_sum < DBL_MAX ? m_sum : DBL_MAX) : 0.0; }
+
+private:
+    double m_sum;
+    double m_written;
+};
+
+// c^n for block lengths n, from the powers c^(2^k) computed once per rate: a
+// block costs at most one multiplication per set bit of its length instead
+// of a power function.
+class DecayPowers {
+public:
+    // powerOfTwo(m) answers c^m for m = 1, 2, 4 ... 2^31.
+    template <typename F>
+    explicit DecayPowers(F powerOfTwo)
+    {
+        for (unsigned k = 0; k < 32; ++k) {
+            m_powers[k] = powerOfTwo(static_cast<double>(1u << k));
+        }
+    }
+
+    double operator()(unsigned n) const
+    {
+        double c = 1.0;
+        for (unsigned k = 0; 0 != n; ++k, n >>= 1) {
+            if (n & 1) {
+                c *= m_powers[k];
+            }
+        }
+        return c;
+    }
+
+private:
+    double m_powers[32];
+};
 
 // 10 log10 2: makes a full-scale sine read 0 dB on an RMS scale.
 static const double SINE_RMS_OFFSET_DB = 3.010299956639812;
@@ -65,6 +151,7 @@ public:
         , m_floor(floor)
         , m_windowLength(WINDOW_LENGTH)
         , m_position(0)
+        , m_decay([sampleRate](double frames) { return pow(0.001, frames / (0.6 * sampleRate)); })
     {
         memset(m_window, 0, sizeof m_window);
     }
@@ -84,25 +171,32 @@ public:
 
     bool hasFallen() const override { return m_floor >= m_loudness.load(std::memory_order_relaxed); }
 
+    // Allocates nothing.
     void process(const T* source, unsigned nFrames, unsigned stride) override
     {
-        unsigned start = m_position;
-        for (unsigned i = 0; i < nFrames; ++i) {
-            m_window[m_position++] = source[static_cast<size_t>(i) * stride];
-            if (m_position == m_windowLength || i + 1 == nFrames) {
-                m_filter.filter(m_window + start, m_window + start, m_position - start, 1, false);
-                if (m_position == m_windowLength) {
-                    m_position = 0;
-                }
-                start = m_position;
+        // The window takes the samples in stretches up to its end; each
+        // stretch is band-pass filtered where it lies.
+        for (unsigned done = 0; done < nFrames;) {
+            const unsigned start = m_position;
+            const unsigned n = nFrames - done < m_windowLength - start ? nFrames - done : m_windowLength - start;
+            T* stretch = m_window + start;
+            const double removed = sum_of_squares(stretch, n);
+            copy_finite(source + static_cast<size_t>(done) * stride, stride, stretch, n);
+            m_filter.filter(stretch, stretch, n, 1, false);
+            m_sum.replace(removed, sum_of_squares(stretch, n));
+            m_position = start + n;
+            if (m_position == m_windowLength) {
+                m_position = 0;
+                m_sum.wrap();
             }
+            done += n;
         }
 
-        double ms = sum_of_squares(m_window, m_windowLength) / m_windowLength;
+        double ms = m_sum.get() / m_windowLength;
         if (!(ms > DBL_MIN)) {
             ms = DBL_MIN;
         }
-        const double c = pow(0.001, nFrames / (0.6 * m_sampleRate));
+        const double c = m_decay(nFrames);
         double loudness = (10.0 * log10(ms) + SINE_RMS_OFFSET_DB) * (1.0 - c)
                           + c * m_loudness.load(std::memory_order_relaxed);
         if (m_floor > loudness) {
@@ -115,6 +209,7 @@ public:
     {
         m_filter.reset();
         memset(m_window, 0, sizeof m_window);
+        m_sum.reset();
         m_loudness.store(m_floor, std::memory_order_relaxed);
         m_position = 0;
     }
@@ -126,9 +221,16 @@ public:
     double m_floor;
     unsigned m_windowLength;
     unsigned m_position;
+    WindowSum m_sum;
+    // The old reading's weight after a block, by the block's length.
+    DecayPowers m_decay;
 };
 
 // K-weighted mean square over a sliding window of 0.4 s (fast) or 3 s (slow).
+// The window's memory is asked for zeroed and untouched: the system gives
+// its pages as they are first written, so a window that is never used (or
+// used at a low rate) costs nothing; until it has been filled once, its
+// unwritten part counts as silence.
 template <typename T>
 class LkfsMeter : public LoudnessMeter<T> {
 public:
@@ -140,16 +242,19 @@ public:
         , m_window(0)
         , m_loudness(0.0)
         , m_sampleRate(sampleRate)
-        , m_sum(0.0)
-        , m_windowLength(static_cast<unsigned>((slow ? m_slowTime : m_fastTime) * sampleRate))
+        , m_windowLength(window_length(sampleRate, slow))
         , m_position(0)
+        , m_filled(false)
     {
-        m_window = new T[m_windowLength]();
+        m_window = static_cast<T*>(calloc(m_windowLength, sizeof(T)));
+        if (!m_window) {
+            throw std::bad_alloc();
+        }
     }
     LkfsMeter(const LkfsMeter&) = delete;
     LkfsMeter& operator=(const LkfsMeter&) = delete;
 
-    ~LkfsMeter() override { delete[] m_window; }
+    ~LkfsMeter() override { free(m_window); }
 
     double getCalibrationGain(double targetLevel, const T* source, unsigned nFrames, unsigned stride) override
     {
@@ -169,47 +274,59 @@ public:
 
     double getLoudness() const override { return m_loudness.load(std::memory_order_relaxed); }
 
-    bool hasFallen() const override { return m_sum < 1e-6; }
+    bool hasFallen() const override { return m_sum.get() < 1e-6; }
 
+    // Allocates nothing.
     void process(const T* source, unsigned nFrames, unsigned stride) override
     {
-        double blockSum = 0.0;
-        unsigned start = m_position;
-        for (unsigned i = 0; i < nFrames; ++i) {
-            const double old = m_window[m_position];
-            blockSum -= old * old;
-            m_window[m_position++] = source[static_cast<size_t>(i) * stride];
-            if (m_position == m_windowLength || i + 1 == nFrames) {
-                m_filter.filter(m_window + start, m_window + start, m_position - start, 1, false);
-                for (unsigned j = start; j < m_position; ++j) {
-                    blockSum += static_cast<double>(m_window[j]) * m_window[j];
-                }
-                if (m_position == m_windowLength) {
-                    m_position = 0;
-                }
-                start = m_position;
+        for (unsigned done = 0; done < nFrames;) {
+            const unsigned start = m_position;
+            const unsigned n = nFrames - done < m_windowLength - start ? nFrames - done : m_windowLength - start;
+            T* stretch = m_window + start;
+            const double removed = m_filled ? sum_of_squares(stretch, n) : 0.0;
+            copy_finite(source + static_cast<size_t>(done) * stride, stride, stretch, n);
+            m_filter.filter(stretch, stretch, n, 1, false);
+            m_sum.replace(removed, sum_of_squares(stretch, n));
+            m_position = start + n;
+            if (m_position == m_windowLength) {
+                m_position = 0;
+                m_filled = true;
+                m_sum.wrap();
             }
+            done += n;
         }
-        m_sum += blockSum;
-        m_loudness.store(m_sum / m_windowLength, std::memory_order_relaxed);
+        m_loudness.store(m_sum.get() / m_windowLength, std::memory_order_relaxed);
     }
 
+    // Clears nothing of the window itself: it counts as silence until it
+    // has been filled again.
     void reset() override
     {
         m_filter.reset();
-        memset(static_cast<void*>(m_window), 0, sizeof(T) * m_windowLength);
         m_loudness.store(0.0, std::memory_order_relaxed);
-        m_sum = 0.0;
+        m_sum.reset();
         m_position = 0;
+        m_filled = false;
     }
 
     dsp::KWeightingFilter<T> m_filter;
     T* m_window;
     std::atomic<double> m_loudness;
     double m_sampleRate;
-    double m_sum;
+    WindowSum m_sum;
     unsigned m_windowLength;
     unsigned m_position;
+    // Whether the whole window holds written samples.
+    bool m_filled;
+
+private:
+    // The window time in samples, truncated; at least one sample, so that
+    // a rate too low for a whole sample still meters something.
+    static unsigned window_length(double sampleRate, bool slow)
+    {
+        const unsigned n = static_cast<unsigned>((slow ? m_slowTime : m_fastTime) * sampleRate);
+        return n > 0 ? n : 1;
+    }
 };
 
 }

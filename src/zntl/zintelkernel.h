@@ -7,6 +7,7 @@
 #include "dsp/random.h"
 #include "hwk/kernel.h"
 #include "util/assert.h"
+#include "zntl/calibration.h"
 #include "zntl/loudnessmeter.h"
 #include "zntl/meterenums.h"
 #include "zntl/peakmeter.h"
@@ -45,13 +46,13 @@ private:
 };
 
 // Per-channel kernel of the meter: passes the audio through unchanged and
-// meters it. Construction calibrates the scale gains from 48000 samples of
-// the kernel's own pink noise, so kernels are made when the instance is
-// initialised, never while rendering.
+// meters it. Construction takes the scale gains calibrated from 48000
+// samples of pink noise (calibrated once per rate, see Calibration), so
+// kernels are made when the instance is initialised, never while rendering.
 template <typename T>
 class ZintelKernel : public hwk::Kernel<T> {
 public:
-    static const unsigned CALIBRATION_FRAMES = 48000;
+    static const unsigned CALIBRATION_FRAMES = Calibration<T>::FRAMES;
 
     explicit ZintelKernel(double sampleRate)
         : m_gainFilter(0)
@@ -74,16 +75,18 @@ public:
         m_lkfsMeters[0] = new LkfsMeter<T>(sampleRate, false);
         m_lkfsMeters[1] = new LkfsMeter<T>(sampleRate, true);
 
-        const std::unique_ptr<T[]> noise(new T[CALIBRATION_FRAMES]);
-        T* const buffer = noise.get();
-        renderPinkNoise(buffer, CALIBRATION_FRAMES, 1);
-        static const double targetLevels[3] = {-12.0, -14.0, -20.0};
+        // Every kernel at this rate would compute the same: take the shared
+        // calibration, and the states it leaves the generators and filters
+        // in, as if this kernel had rendered and measured the noise itself.
+        m_calibration = Calibration<T>::get(sampleRate);
         for (unsigned i = 0; i < 3; ++i) {
-            m_rmsGainFilters[i] = new dsp::GainFilter<T>(
-                sampleRate, m_rmsMeter.getCalibrationGain(targetLevels[i], buffer, CALIBRATION_FRAMES, 1));
-            m_lkfsGainFilters[i] = new dsp::GainFilter<T>(
-                sampleRate, m_lkfsMeters[0]->getCalibrationGain(targetLevels[i], buffer, CALIBRATION_FRAMES, 1));
+            m_rmsGainFilters[i] = new dsp::GainFilter<T>(sampleRate, m_calibration->m_rmsGains[i]);
+            m_lkfsGainFilters[i] = new dsp::GainFilter<T>(sampleRate, m_calibration->m_lkfsGains[i]);
         }
+        m_random = m_calibration->m_noise->random;
+        m_pinkNoise = m_calibration->m_noise->pinkNoise;
+        m_pinkNoiseFilter.copyStateFrom(m_calibration->m_pinkNoiseFilter);
+        m_lkfsMeters[0]->m_filter.copyStateFrom(m_calibration->m_lkfsMeter.m_filter);
         updateGainFilter();
     }
     ZintelKernel(const ZintelKernel&) = delete;
@@ -213,6 +216,8 @@ public:
     KScale m_kScale;
     UpsampleRate m_upsampleRate;
     double m_sampleRate;
+    // Shared with the other kernels at this rate while this one lives.
+    std::shared_ptr<const Calibration<T> > m_calibration;
 };
 
 }

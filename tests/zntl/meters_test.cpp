@@ -7,7 +7,9 @@
 #include <ebur128.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -224,6 +226,94 @@ TEST(RmsMeter, OldReadingWeighsTheSameForOneBlockOrTwoHalves)
             low.process(x.data() + b * n, n, 1);
         }
         EXPECT_NEAR(c * 80.0, high.getLoudness() - low.getLoudness(), 1e-9) << blocks << " blocks";
+    }
+}
+
+// The exact mean square of what a meter's window holds, summed in long
+// double from the window itself.
+template <typename Meter>
+long double exact_window_sum(const Meter& meter, unsigned length)
+{
+    long double sum = 0.0L;
+    for (unsigned i = 0; i < length; ++i) {
+        sum += static_cast<long double>(meter.m_window[i]) * meter.m_window[i];
+    }
+    return sum;
+}
+
+// Loud noise then silence, digital silence, and DC: the kept sums of the
+// squared windows follow the windows' exact sums at every block, so they
+// neither drift nor, after loud samples leave, go below 0; a window of
+// silence sums to exactly 0.
+TEST(LoudnessMeters, WindowSumsFollowTheWindowsExactlyAndNeverGoBelowZero)
+{
+    const double rate = 48000.0;
+    const size_t slow = static_cast<size_t>(3.0 * rate);
+    std::mt19937 gen(7);
+    std::normal_distribution<double> normal(0.0, 0.5);
+    struct Signal {
+        const char* name;
+        std::vector<double> x;
+        bool endsSilent;
+        size_t silentFrom;
+    };
+    std::vector<Signal> signals;
+    std::vector<double> loudThenSilent(6 * slow, 0.0);
+    for (size_t i = 0; i < 2 * slow; ++i) {
+        loudThenSilent[i] = normal(gen);
+    }
+    signals.push_back({"loud noise then silence", loudThenSilent, true, 2 * slow});
+    signals.push_back({"silence", std::vector<double>(3 * slow, 0.0), true, 0});
+    signals.push_back({"DC", std::vector<double>(3 * slow, 0.25), false, 0});
+    for (const Signal& signal : signals) {
+        zntl::LkfsMeter<double> fast(rate, false), slowMeter(rate, true);
+        zntl::RmsMeter<double> rms(rate, -120.0);
+        // Uneven blocks, so that stretches end everywhere in the windows.
+        size_t done = 0;
+        for (unsigned block = 0; done < signal.x.size(); ++block) {
+            const unsigned n = static_cast<unsigned>(std::min<size_t>(1 + (block * 7919) % 3000, signal.x.size() - done));
+            fast.process(signal.x.data() + done, n, 1);
+            slowMeter.process(signal.x.data() + done, n, 1);
+            rms.process(signal.x.data() + done, n, 1);
+            done += n;
+            // Rounding of a running sum is relative to the largest squares
+            // it has seen since it was last replaced by an exact sum.
+            const double bound = 1e-14 * 4.0 * 3.0 * slow;
+            for (zntl::LkfsMeter<double>* meter : {&fast, &slowMeter}) {
+                const double sum = meter->getLoudness() * meter->m_windowLength;
+                ASSERT_GE(sum, 0.0) << signal.name << " after " << done;
+                ASSERT_NEAR(static_cast<double>(exact_window_sum(*meter, meter->m_filled ? meter->m_windowLength
+                                                                                         : meter->m_position)),
+                            sum, bound)
+                    << signal.name << " after " << done;
+            }
+            ASSERT_NEAR(static_cast<double>(exact_window_sum(rms, rms.m_windowLength)), rms.m_sum.get(), bound)
+                << signal.name << " after " << done;
+            ASSERT_FALSE(std::isnan(rms.getLoudness()));
+            // Once the filters have rung out (their squares underflow to 0
+            // within 2 s) and each window has since wrapped onto a whole
+            // window of that, the sums are exactly 0.
+            if (signal.endsSilent && done >= signal.silentFrom + 2 * rate + 2 * slow) {
+                EXPECT_EQ(0.0, fast.getLoudness()) << signal.name;
+                EXPECT_EQ(0.0, slowMeter.getLoudness()) << signal.name;
+                EXPECT_EQ(-120.0, rms.getLoudness()) << signal.name;
+            }
+        }
+        // K-weighting removes DC too.
+        EXPECT_TRUE(fast.hasFallen()) << signal.name;
+    }
+}
+
+TEST(RmsMeter, OldReadingsWeightIsTheDecayPowerOfTheBlockLength)
+{
+    // The weight of the old reading after a block of n frames is
+    // 0.001^(n / (0.6 rate)), without a power function per block.
+    for (double rate : {8000.0, 44100.0, 768000.0}) {
+        zntl::RmsMeter<double> meter(rate, -120.0);
+        for (unsigned n : {0u, 1u, 2u, 3u, 32u, 100u, 512u, 1808u, 4095u, 4096u, 65537u, 4000000000u}) {
+            const double expected = pow(0.001, n / (0.6 * rate));
+            EXPECT_NEAR(expected, meter.m_decay(n), 4e-15 * expected) << rate << " Hz, " << n << " frames";
+        }
     }
 }
 

@@ -282,6 +282,84 @@ TEST(ZintelKernel, SilentFlagPassesThrough)
     }
 }
 
+double gain_of(dsp::GainFilter<double>& filter)
+{
+    const double one = 1.0;
+    double gain = 0.0;
+    filter.filter(&one, &gain, 1, 1, false);
+    return gain;
+}
+
+// A kernel calibrated on its own, step by step: 48000 uniform numbers from
+// a fresh generator made into pink noise at -23 dB, low-passed from 20 kHz
+// where the rate allows, and measured by the RMS meter and three times by
+// the fast K-weighted meter, whose filter carries on from run to run.
+struct OwnCalibration {
+    dsp::Random random;
+    dsp::PinkNoise<double> pinkNoise;
+    dsp::ChebyshevFilter<double> lowPass;
+    zntl::LkfsMeter<double> lkfs;
+    double rmsGains[3];
+    double lkfsGains[3];
+
+    explicit OwnCalibration(double rate)
+        : pinkNoise(-23.0)
+        , lowPass(rate, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS)
+        , lkfs(rate, false)
+    {
+        std::vector<double> buffer(48000);
+        render(rate, buffer);
+        zntl::RmsMeter<double> rms(rate, -120.0);
+        const double targets[3] = {-12.0, -14.0, -20.0};
+        for (unsigned i = 0; i < 3; ++i) {
+            rmsGains[i] = rms.getCalibrationGain(targets[i], buffer.data(), 48000, 1);
+            lkfsGains[i] = lkfs.getCalibrationGain(targets[i], buffer.data(), 48000, 1);
+        }
+    }
+
+    void render(double rate, std::vector<double>& buffer)
+    {
+        for (double& x : buffer) {
+            x = random.getUniformRandom();
+        }
+        pinkNoise.render(buffer.data(), static_cast<unsigned>(buffer.size()), 1, true);
+        if (rate >= 20000.0) {
+            lowPass.filter(buffer.data(), buffer.data(), static_cast<unsigned>(buffer.size()), 1, false);
+        }
+    }
+};
+
+// Kernels at one rate share one calibration; what each kernel holds is what
+// calibrating on its own would have given it, to the last bit: the gains,
+// the noise that its generators make next, and its fast K-weighted filter.
+TEST(ZintelKernel, SharedCalibrationIsTheKernelsOwn)
+{
+    for (double rate : {8000.0, 44100.0, 48000.0, 384000.0}) {
+        zntl::ZintelKernel<double> first(rate), second(rate);
+        EXPECT_EQ(first.m_calibration.get(), second.m_calibration.get()) << rate;
+        OwnCalibration own(rate);
+        for (zntl::ZintelKernel<double>* kernel : {&first, &second}) {
+            for (unsigned i = 0; i < 3; ++i) {
+                EXPECT_EQ(own.rmsGains[i], gain_of(*kernel->m_rmsGainFilters[i])) << rate << " Hz, " << i;
+                EXPECT_EQ(own.lkfsGains[i], gain_of(*kernel->m_lkfsGainFilters[i])) << rate << " Hz, " << i;
+            }
+        }
+        std::vector<double> expected(1000), next(1000);
+        own.render(rate, expected);
+        second.renderPinkNoise(next.data(), 1000, 1);
+        EXPECT_EQ(expected, next) << rate;
+        std::vector<double> tone(4800);
+        for (size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.5 * sin(0.1 * static_cast<double>(i));
+        }
+        own.lkfs.process(tone.data(), 4800, 1);
+        first.m_lkfsMeters[0]->process(tone.data(), 4800, 1);
+        EXPECT_EQ(own.lkfs.getLoudness(), first.m_lkfsMeters[0]->getLoudness()) << rate;
+    }
+    zntl::ZintelKernel<double> a(44100.0), b(48000.0);
+    EXPECT_NE(a.m_calibration.get(), b.m_calibration.get());
+}
+
 TEST(ZintelKernel, CalibratedGainSelectionIsTheRmsGainForK14)
 {
     zntl::ZintelKernel<double> kernel(48000);
