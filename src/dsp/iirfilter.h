@@ -6,6 +6,7 @@
 #include "dsp/fftconvolver.h"
 #include "dsp/filter.h"
 #include "dsp/instructionset.h"
+#include "dsp/sectionlanes.h"
 #include "dsp/zeropolegain.h"
 #include "util/assert.h"
 
@@ -123,6 +124,31 @@ public:
         for (unsigned s = 0; s < m_nSections; ++s) {
             m_sections[s].s1 = T(0);
             m_sections[s].s2 = T(0);
+        }
+    }
+
+    // Filters channel c of an interleaved source (source + c, frames stride
+    // apart) through filters[c] into the contiguous destinations[c], for c
+    // below nFilters: the same outputs and states as each filter filtering
+    // its channel alone. Neighbouring filters that run the same sections
+    // run side by side, two or four to a vector. Allocates nothing.
+    static void filterChannels(IirFilter* const filters[], unsigned nFilters, const T* source, unsigned stride,
+                               T* const destinations[], unsigned nFrames)
+    {
+        for (unsigned c = 0; c < nFilters;) {
+            const unsigned width = laneWidth(filters + c, nFilters - c);
+            if (width > 1) {
+                if constexpr (std::is_same<T, double>::value && std::is_same<W, double>::value) {
+                    filterLanes(filters + c, width, source + c, stride, destinations + c, nFrames);
+                }
+            } else {
+                T* destination = destinations[c];
+                for (size_t j = 0; j < nFrames; ++j) {
+                    destination[j] = source[c + j * stride];
+                }
+                filters[c]->filter(destination, destination, nFrames, 1, false);
+            }
+            c += width;
         }
     }
 
@@ -426,6 +452,108 @@ private:
         }
     }
 #endif
+
+    // How many filters from the first can run side by side: two or four
+    // (on the vector path) that run the same sections, else one.
+    static unsigned laneWidth(IirFilter* const filters[], unsigned nFilters)
+    {
+        if (!std::is_same<T, double>::value || !std::is_same<W, double>::value) {
+            return 1;
+        }
+        const IirFilter* first = filters[0];
+        if (first->m_nSections < 1 || first->m_nSections > 6) {
+            return 1;
+        }
+#if QORV_DSP_X86_VECTOR
+        const unsigned widest = has_fused_multiply_add() ? 4 : 2;
+#elif defined(__GNUC__)
+        const unsigned widest = 2;
+#else
+        const unsigned widest = 1;
+#endif
+        unsigned n = 1;
+        while (n < widest && n < nFilters && first->hasSameSections(*filters[n])) {
+            ++n;
+        }
+        return n >= 4 ? 4 : n >= 2 ? 2 : 1;
+    }
+
+    bool hasSameSections(const IirFilter& other) const
+    {
+        if (m_nSections != other.m_nSections) {
+            return false;
+        }
+        for (unsigned s = 0; s < m_nSections; ++s) {
+            const _Section& a = m_sections[s];
+            const _Section& b = other.m_sections[s];
+            if (a.b0 != b.b0 || a.b1 != b.b1 || a.b2 != b.b2 || a.a1 != b.a1 || a.a2 != b.a2) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static void filterLanes(IirFilter* const filters[], unsigned width, const double* source, size_t stride,
+                            double* const destinations[], unsigned nFrames)
+    {
+        const unsigned n = filters[0]->m_nSections;
+        lanes::Section sections[6];
+        double s1[6 * 4];
+        double s2[6 * 4];
+        for (unsigned s = 0; s < n; ++s) {
+            const _Section& section = filters[0]->m_sections[s];
+            sections[s] = lanes::Section{section.b0, section.b1, section.b2, section.a1, section.a2};
+            for (unsigned c = 0; c < width; ++c) {
+                s1[s * width + c] = filters[c]->m_sections[s].s1;
+                s2[s * width + c] = filters[c]->m_sections[s].s2;
+            }
+        }
+        switch (n) {
+        case 1:
+            runLanes<1>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        case 2:
+            runLanes<2>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        case 3:
+            runLanes<3>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        case 4:
+            runLanes<4>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        case 5:
+            runLanes<5>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        default:
+            runLanes<6>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            break;
+        }
+        for (unsigned s = 0; s < n; ++s) {
+            for (unsigned c = 0; c < width; ++c) {
+                filters[c]->m_sections[s].s1 = s1[s * width + c];
+                filters[c]->m_sections[s].s2 = s2[s * width + c];
+            }
+        }
+    }
+
+    template <unsigned N>
+    static void runLanes(unsigned width, const lanes::Section* sections, double* s1, double* s2,
+                         const double* source, size_t stride, double* const destinations[], unsigned nFrames)
+    {
+#if QORV_DSP_X86_VECTOR
+        if (has_fused_multiply_add()) {
+            if (4 == width) {
+                lanes::run_four_fused<N>(sections, s1, s2, source, stride, destinations, nFrames);
+            } else {
+                lanes::run_pair_fused<N>(sections, s1, s2, source, stride, destinations, nFrames);
+            }
+            return;
+        }
+#endif
+#if defined(__GNUC__)
+        lanes::run_pair_plain<N>(sections, s1, s2, source, stride, destinations, nFrames);
+#endif
+    }
 
     // Coefficients of the product of (1 - r z^-1) over the roots, ascending
     // powers of z^-1: the polynomial in s with the roots, reversed.

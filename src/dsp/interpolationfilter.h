@@ -2,13 +2,19 @@
 #define DSP_INTERPOLATIONFILTER_H
 
 #include "dsp/firfilter.h"
+#include "dsp/instructionset.h"
 #include "dsp/matrix.h"
 #include "util/assert.h"
 
 #include <cmath>
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
+
+#if QORV_DSP_X86_VECTOR
+#include <immintrin.h>
+#endif
 
 namespace dsp {
 
@@ -66,7 +72,14 @@ public:
         }
         m_history.assign(m_nPhaseTaps, T(0));
         m_newHistory.assign(m_nPhaseTaps, T(0));
-        m_inputs.assign(m_nPhaseTaps, T(0));
+        m_inputs.assign(m_nPhaseTaps - 1 + PIECE_FRAMES, T(0));
+        // Tap i of every phase side by side, for the vector path.
+        m_tapColumns.assign(static_cast<size_t>(m_nPhaseTaps) * 4, W(0));
+        for (unsigned i = 0; i < m_nPhaseTaps && m_rate <= 4; ++i) {
+            for (unsigned p = 0; p < m_rate; ++p) {
+                m_tapColumns[static_cast<size_t>(i) * 4 + p] = m_phaseTaps[static_cast<size_t>(p) * m_nPhaseTaps + i];
+            }
+        }
     }
 
     double getPhi(double x) const
@@ -109,6 +122,57 @@ public:
                 out[k * step] = T(0);
             }
         }
+    }
+
+    // The filtered upsampled signal of nFrames input frames (stride apart)
+    // as rate x nFrames contiguous samples of destination, which must not
+    // overlap the source: the same samples, and the same history carried
+    // on, as upsample with filtering. Allocates nothing. The vector path
+    // computes all phases of a frame at once, with the same operations in
+    // the same order, so both paths give the same samples.
+    void upsampleInto(const T* source, unsigned nFrames, unsigned stride, T* destination)
+    {
+        UTIL_ASSERT(0 == nFrames || 0 != source);
+        UTIL_ASSERT(0 == nFrames || 0 != destination);
+        UTIL_ASSERT(stride > 0);
+        if (1 == m_rate) {
+            for (size_t j = 0; j < nFrames; ++j) {
+                destination[j] = source[j * stride];
+            }
+            return;
+        }
+        const size_t nHistory = m_nPhaseTaps;
+        T* inputs = m_inputs.data();
+        // The inputs of a piece lie after the history they need.
+        std::copy(m_history.begin() + 1, m_history.end(), inputs);
+        for (unsigned done = 0; done < nFrames;) {
+            const unsigned n = nFrames - done < PIECE_FRAMES ? nFrames - done : PIECE_FRAMES;
+            for (unsigned j = 0; j < n; ++j) {
+                inputs[nHistory - 1 + j] = source[static_cast<size_t>(done + j) * stride];
+            }
+            T* out = destination + static_cast<size_t>(done) * m_rate;
+#if QORV_DSP_X86_VECTOR
+            if (std::is_same<T, double>::value && std::is_same<W, double>::value && 5 == nHistory
+                && INSTRUCTION_SET_AVX2 == instruction_set()) {
+                if (4 == m_rate) {
+                    upsampleFourAvx2(inputs, n, out);
+                } else if (3 == m_rate) {
+                    upsampleThreeAvx2(inputs, n, out);
+                } else if (2 == m_rate) {
+                    upsampleTwoAvx2(inputs, n, out);
+                } else {
+                    upsamplePortable(inputs, n, out);
+                }
+            } else
+#endif
+            {
+                upsamplePortable(inputs, n, out);
+            }
+            // The newest inputs are the next piece's history.
+            std::copy(inputs + n, inputs + n + nHistory - 1, inputs);
+            done += n;
+        }
+        std::copy(inputs, inputs + nHistory - 1, m_history.begin() + 1);
     }
 
     // Clears the input history that filtering carries from call to call.
@@ -155,6 +219,120 @@ private:
         m_history.swap(m_newHistory);
     }
 
+    // Frames upsampled in one piece by upsampleInto.
+    static const unsigned PIECE_FRAMES = 256;
+
+    // Frame j's outputs from inputs[nHistory - 1 + j - i], i < nHistory:
+    // the sum over i of tap i of the phase times input j - i, from i = 0.
+    void upsamplePortable(const T* inputs, unsigned nFrames, T* out) const
+    {
+        const size_t rate = m_rate;
+        const size_t nHistory = m_nPhaseTaps;
+        for (size_t j = 0; j < nFrames; ++j) {
+            const T* x = inputs + nHistory - 1 + j;
+            for (size_t p = 0; p < rate; ++p) {
+                const W* taps = &m_phaseTaps[p * nHistory];
+                T sum = T(0);
+                for (size_t i = 0; i < nHistory; ++i) {
+                    sum += taps[i] * x[-static_cast<ptrdiff_t>(i)];
+                }
+                out[j * rate + p] = sum;
+            }
+        }
+    }
+
+#if QORV_DSP_X86_VECTOR
+    // Five taps per phase, all four phases in one vector; each input is
+    // broadcast once and kept while the next four frames need it. The sums
+    // start from 0 and take their terms in the portable order, with a
+    // rounding after each product (no fused multiply-add), as there.
+    QORV_DSP_AVX2 void upsampleFourAvx2(const double* inputs, unsigned nFrames, double* out) const
+    {
+        const double* c = m_tapColumns.data();
+        const __m256d t0 = _mm256_loadu_pd(c), t1 = _mm256_loadu_pd(c + 4), t2 = _mm256_loadu_pd(c + 8);
+        const __m256d t3 = _mm256_loadu_pd(c + 12), t4 = _mm256_loadu_pd(c + 16);
+        __m256d x1 = _mm256_broadcast_sd(inputs + 3), x2 = _mm256_broadcast_sd(inputs + 2);
+        __m256d x3 = _mm256_broadcast_sd(inputs + 1), x4 = _mm256_broadcast_sd(inputs);
+        for (unsigned j = 0; j < nFrames; ++j) {
+            const __m256d x0 = _mm256_broadcast_sd(inputs + 4 + j);
+            __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(t0, x0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t1, x1));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t2, x2));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t3, x3));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t4, x4));
+            _mm256_storeu_pd(out + 4 * static_cast<size_t>(j), sum);
+            x4 = x3;
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+        }
+    }
+
+    // As for four phases, with the fourth lane idle: each frame's store
+    // spills one sample that the next frame's store overwrites; the last
+    // frame stores three.
+    QORV_DSP_AVX2 void upsampleThreeAvx2(const double* inputs, unsigned nFrames, double* out) const
+    {
+        const double* c = m_tapColumns.data();
+        const __m256d t0 = _mm256_loadu_pd(c), t1 = _mm256_loadu_pd(c + 4), t2 = _mm256_loadu_pd(c + 8);
+        const __m256d t3 = _mm256_loadu_pd(c + 12), t4 = _mm256_loadu_pd(c + 16);
+        const __m256i lastThree = _mm256_set_epi64x(0, -1, -1, -1);
+        __m256d x1 = _mm256_broadcast_sd(inputs + 3), x2 = _mm256_broadcast_sd(inputs + 2);
+        __m256d x3 = _mm256_broadcast_sd(inputs + 1), x4 = _mm256_broadcast_sd(inputs);
+        for (unsigned j = 0; j < nFrames; ++j) {
+            const __m256d x0 = _mm256_broadcast_sd(inputs + 4 + j);
+            __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(t0, x0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t1, x1));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t2, x2));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t3, x3));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t4, x4));
+            if (j + 1 < nFrames) {
+                _mm256_storeu_pd(out + 3 * static_cast<size_t>(j), sum);
+            } else {
+                _mm256_maskstore_pd(out + 3 * static_cast<size_t>(j), lastThree, sum);
+            }
+            x4 = x3;
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+        }
+    }
+
+    // Two phases of two frames in one vector: the lanes of frame j take
+    // input j - i, those of frame j + 1 input j + 1 - i.
+    QORV_DSP_AVX2 void upsampleTwoAvx2(const double* inputs, unsigned nFrames, double* out) const
+    {
+        const double* c = m_tapColumns.data();
+        // Tap i of phases 0 and 1, twice.
+        const __m256d t0 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(c));
+        const __m256d t1 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(c + 4));
+        const __m256d t2 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(c + 8));
+        const __m256d t3 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(c + 12));
+        const __m256d t4 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(c + 16));
+        // b_k: input k - 4 of the pair's first frame, in every lane.
+        __m256d b1 = _mm256_broadcast_sd(inputs + 1), b2 = _mm256_broadcast_sd(inputs + 2);
+        __m256d b3 = _mm256_broadcast_sd(inputs + 3), b0 = _mm256_broadcast_sd(inputs);
+        unsigned j = 0;
+        for (; j + 2 <= nFrames; j += 2) {
+            const __m256d b4 = _mm256_broadcast_sd(inputs + 4 + j);
+            const __m256d b5 = _mm256_broadcast_sd(inputs + 5 + j);
+            __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(t0, _mm256_blend_pd(b4, b5, 0xC)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t1, _mm256_blend_pd(b3, b4, 0xC)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t2, _mm256_blend_pd(b2, b3, 0xC)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t3, _mm256_blend_pd(b1, b2, 0xC)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(t4, _mm256_blend_pd(b0, b1, 0xC)));
+            _mm256_storeu_pd(out + 2 * static_cast<size_t>(j), sum);
+            b0 = b2;
+            b1 = b3;
+            b2 = b4;
+            b3 = b5;
+        }
+        if (j < nFrames) {
+            upsamplePortable(inputs + j, nFrames - j, out + 2 * static_cast<size_t>(j));
+        }
+    }
+#endif
+
 protected:
     double alpha;
     unsigned m_rate;
@@ -164,7 +342,10 @@ private:
     std::vector<W> m_phaseTaps;
     std::vector<T> m_history;
     std::vector<T> m_newHistory;
+    // The history and then the inputs of a piece, for upsampleInto.
     std::vector<T> m_inputs;
+    // Tap i of phase p at i x 4 + p.
+    std::vector<W> m_tapColumns;
     unsigned m_nPhaseTaps;
 };
 

@@ -2,6 +2,7 @@
 #define ZNTL_LOUDNESSMETER_H
 
 #include "dsp/chebyshevfilter.h"
+#include "dsp/instructionset.h"
 #include "dsp/iirfilter.h"
 #include "dsp/kweightingfilter.h"
 
@@ -14,6 +15,11 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
+
+#if QORV_DSP_X86_VECTOR
+#include <immintrin.h>
+#endif
 
 namespace zntl {
 
@@ -31,21 +37,65 @@ public:
 };
 
 // The sum of the squares of n samples, in eight independent partial sums:
-// a single running sum is one long chain of dependent additions.
+// a single running sum is one long chain of dependent additions. Sample i
+// goes to partial sum i % 8; the vector path keeps the same eight sums in
+// two vectors, so both paths give the same result.
+template <typename T>
+double sum_of_squares_portable(const T* x, unsigned n)
+{
+    double p0 = 0, p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0, p6 = 0, p7 = 0;
+    unsigned i = 0;
+    for (; i + 8 <= n; i += 8) {
+        p0 += static_cast<double>(x[i]) * x[i];
+        p1 += static_cast<double>(x[i + 1]) * x[i + 1];
+        p2 += static_cast<double>(x[i + 2]) * x[i + 2];
+        p3 += static_cast<double>(x[i + 3]) * x[i + 3];
+        p4 += static_cast<double>(x[i + 4]) * x[i + 4];
+        p5 += static_cast<double>(x[i + 5]) * x[i + 5];
+        p6 += static_cast<double>(x[i + 6]) * x[i + 6];
+        p7 += static_cast<double>(x[i + 7]) * x[i + 7];
+    }
+    double partial[8] = {p0, p1, p2, p3, p4, p5, p6, p7};
+    for (unsigned k = 0; i < n; ++i, ++k) {
+        partial[k] += static_cast<double>(x[i]) * x[i];
+    }
+    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+}
+
+#if QORV_DSP_X86_VECTOR
+// Products and sums rounded apart, as on the portable path.
+QORV_DSP_AVX2 inline double sum_of_squares_avx2(const double* x, unsigned n)
+{
+    __m256d low = _mm256_setzero_pd();
+    __m256d high = _mm256_setzero_pd();
+    unsigned i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256d a = _mm256_loadu_pd(x + i);
+        const __m256d b = _mm256_loadu_pd(x + i + 4);
+        low = _mm256_add_pd(low, _mm256_mul_pd(a, a));
+        high = _mm256_add_pd(high, _mm256_mul_pd(b, b));
+    }
+    double partial[8];
+    _mm256_storeu_pd(partial, low);
+    _mm256_storeu_pd(partial + 4, high);
+    for (unsigned k = 0; i < n; ++i, ++k) {
+        partial[k] += x[i] * x[i];
+    }
+    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+}
+#endif
+
 template <typename T>
 double sum_of_squares(const T* x, unsigned n)
 {
-    double partial[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    unsigned i = 0;
-    for (; i + 8 <= n; i += 8) {
-        for (unsigned k = 0; k < 8; ++k) {
-            partial[k] += static_cast<double>(x[i + k]) * x[i + k];
+#if QORV_DSP_X86_VECTOR
+    if constexpr (std::is_same<T, double>::value) {
+        if (dsp::INSTRUCTION_SET_AVX2 == dsp::instruction_set()) {
+            return sum_of_squares_avx2(x, n);
         }
     }
-    for (; i < n; ++i) {
-        partial[i % 8] += static_cast<double>(x[i]) * x[i];
-    }
-    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+#endif
+    return sum_of_squares_portable(x, n);
 }
 
 // Copies n samples (stride apart in the source) into a contiguous window. A
@@ -58,6 +108,35 @@ void copy_finite(const T* source, size_t stride, T* destination, unsigned n)
         const T x = source[i * stride];
         destination[i] = std::fabs(x) <= std::numeric_limits<T>::max() ? x : T(0);
     }
+}
+
+// Whether channels 0 to nChannels - 1 of an interleaved block hold only
+// finite samples. A product with 0 is 0 for those and not a number for the
+// others, and stays so in a sum.
+template <typename T>
+bool all_finite(const T* source, unsigned nChannels, size_t stride, unsigned nFrames)
+{
+    double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+    if (nChannels == stride) {
+        const size_t n = static_cast<size_t>(nFrames) * stride;
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            p0 += static_cast<double>(source[i]) * 0.0;
+            p1 += static_cast<double>(source[i + 1]) * 0.0;
+            p2 += static_cast<double>(source[i + 2]) * 0.0;
+            p3 += static_cast<double>(source[i + 3]) * 0.0;
+        }
+        for (; i < n; ++i) {
+            p0 += static_cast<double>(source[i]) * 0.0;
+        }
+    } else {
+        for (size_t j = 0; j < nFrames; ++j) {
+            for (unsigned c = 0; c < nChannels; ++c) {
+                p0 += static_cast<double>(source[j * stride + c]) * 0.0;
+            }
+        }
+    }
+    return 0.0 == (p0 + p1) + (p2 + p3);
 }
 
 // The sum of the squares of a sliding window, kept as the window slides: the
@@ -178,20 +257,101 @@ public:
         // stretch is band-pass filtered where it lies.
         for (unsigned done = 0; done < nFrames;) {
             const unsigned start = m_position;
-            const unsigned n = nFrames - done < m_windowLength - start ? nFrames - done : m_windowLength - start;
+            const unsigned n = stretchLength(nFrames - done);
             T* stretch = m_window + start;
             const double removed = sum_of_squares(stretch, n);
             copy_finite(source + static_cast<size_t>(done) * stride, stride, stretch, n);
             m_filter.filter(stretch, stretch, n, 1, false);
-            m_sum.replace(removed, sum_of_squares(stretch, n));
-            m_position = start + n;
-            if (m_position == m_windowLength) {
-                m_position = 0;
-                m_sum.wrap();
+            advance(removed, sum_of_squares(stretch, n), n);
+            done += n;
+        }
+        updateLoudness(nFrames);
+    }
+
+    // Meters channel c of an interleaved block (source + c, frames stride
+    // apart) with meters[c], for c below nMeters: the same as each meter
+    // processing its channel alone. The band-pass filters of meters whose
+    // windows are at the same place run side by side. Allocates nothing.
+    static void processChannels(RmsMeter* const meters[], unsigned nMeters, const T* source, unsigned stride,
+                                unsigned nFrames)
+    {
+        for (unsigned c = 0; c < nMeters;) {
+            unsigned n = 1;
+            while (c + n < nMeters && n < MAX_CHANNELS && meters[c + n]->m_position == meters[c]->m_position) {
+                ++n;
+            }
+            // A sample that is not finite must not reach a filter: such a
+            // block goes through each meter's own path, which meters it as
+            // silence.
+            if (1 == n || !all_finite(source + c, n, stride, nFrames)) {
+                for (unsigned i = 0; i < n; ++i) {
+                    meters[c + i]->process(source + c + i, nFrames, stride);
+                }
+            } else {
+                processTogether(meters + c, n, source + c, stride, nFrames);
+            }
+            c += n;
+        }
+    }
+
+    void reset() override
+    {
+        m_filter.reset();
+        memset(m_window, 0, sizeof m_window);
+        m_sum.reset();
+        m_loudness.store(m_floor, std::memory_order_relaxed);
+        m_position = 0;
+    }
+
+private:
+    // Meters that process channels together at most.
+    static const unsigned MAX_CHANNELS = 8;
+
+    static void processTogether(RmsMeter* const meters[], unsigned nMeters, const T* source, unsigned stride,
+                                unsigned nFrames)
+    {
+        dsp::IirFilter<T>* filters[MAX_CHANNELS];
+        T* stretches[MAX_CHANNELS];
+        double removed[MAX_CHANNELS];
+        for (unsigned done = 0; done < nFrames;) {
+            const unsigned start = meters[0]->m_position;
+            const unsigned n = meters[0]->stretchLength(nFrames - done);
+            for (unsigned c = 0; c < nMeters; ++c) {
+                filters[c] = &meters[c]->m_filter;
+                stretches[c] = meters[c]->m_window + start;
+                removed[c] = sum_of_squares(stretches[c], n);
+            }
+            dsp::IirFilter<T>::filterChannels(filters, nMeters, source + static_cast<size_t>(done) * stride, stride,
+                                              stretches, n);
+            for (unsigned c = 0; c < nMeters; ++c) {
+                meters[c]->advance(removed[c], sum_of_squares(stretches[c], n), n);
             }
             done += n;
         }
+        for (unsigned c = 0; c < nMeters; ++c) {
+            meters[c]->updateLoudness(nFrames);
+        }
+    }
 
+    // Samples the window takes up to its end.
+    unsigned stretchLength(unsigned remaining) const
+    {
+        return remaining < m_windowLength - m_position ? remaining : m_windowLength - m_position;
+    }
+
+    // A stretch of n samples was written at the position.
+    void advance(double removed, double added, unsigned n)
+    {
+        m_sum.replace(removed, added);
+        m_position += n;
+        if (m_position == m_windowLength) {
+            m_position = 0;
+            m_sum.wrap();
+        }
+    }
+
+    void updateLoudness(unsigned nFrames)
+    {
         double ms = m_sum.get() / m_windowLength;
         if (!(ms > DBL_MIN)) {
             ms = DBL_MIN;
@@ -205,15 +365,7 @@ public:
         m_loudness.store(loudness, std::memory_order_relaxed);
     }
 
-    void reset() override
-    {
-        m_filter.reset();
-        memset(m_window, 0, sizeof m_window);
-        m_sum.reset();
-        m_loudness.store(m_floor, std::memory_order_relaxed);
-        m_position = 0;
-    }
-
+public:
     dsp::CascadedIirFilter<T> m_filter;
     T m_window[WINDOW_LENGTH];
     double m_sampleRate;

@@ -106,27 +106,61 @@ public:
         }
     }
 
+    // Allocates nothing, locks nothing.
     void process(const T* source, T* destination, unsigned nFrames, unsigned stride, bool& silent) override
     {
-        PeakMeter<T>* peakMeter = m_peakMeter.load(std::memory_order_relaxed);
-        UTIL_ASSERT(0 != m_gainFilter);
-        UTIL_ASSERT(0 != m_loudnessMeter);
-        UTIL_ASSERT(0 != peakMeter);
+        ZintelKernel* self = this;
+        processChannels(&self, 1, source, destination, nFrames, stride, silent);
+    }
 
+    // Channel c of an interleaved block (source + c and destination + c,
+    // frames stride apart) through kernels[c], for c below nKernels, each
+    // told the caller's silent flag: the same as each kernel processing its
+    // channel alone, but the channels' band-pass filters run side by side.
+    // silent comes back true only when every kernel's output is silent.
+    // Allocates nothing, locks nothing.
+    static void processChannels(ZintelKernel* const kernels[], unsigned nKernels, const T* source, T* destination,
+                                unsigned nFrames, unsigned stride, bool& silent)
+    {
+        const size_t step = stride;
+        for (unsigned c = 0; c < nKernels; ++c) {
+            UTIL_ASSERT(0 != kernels[c]->m_gainFilter);
+            UTIL_ASSERT(0 != kernels[c]->m_loudnessMeter);
+            UTIL_ASSERT(0 != kernels[c]->m_peakMeter.load(std::memory_order_relaxed));
+        }
         if (source != destination) {
-            for (unsigned i = 0; i < nFrames; ++i) {
-                destination[static_cast<size_t>(i) * stride] = source[static_cast<size_t>(i) * stride];
+            for (size_t j = 0; j < nFrames; ++j) {
+                for (unsigned c = 0; c < nKernels; ++c) {
+                    destination[j * step + c] = source[j * step + c];
+                }
             }
         }
-
-        if (silent && peakMeter->m_level.load(std::memory_order_relaxed) < 1e-8
-            && (peakMeter->m_infiniteHold || peakMeter->m_holdLevel.load(std::memory_order_relaxed) < 1e-8)
-            && m_loudnessMeter->hasFallen()) {
-            return;
-        }
+        // A kernel passes the flag on as it came: its output is its input.
         DenormalGuard guard;
-        peakMeter->process(destination, nFrames, stride);
-        m_loudnessMeter->process(destination, nFrames, stride);
+        for (unsigned c = 0; c < nKernels;) {
+            if (kernels[c]->skipsMetering(silent)) {
+                ++c;
+                continue;
+            }
+            // The neighbours that meter too go together.
+            RmsMeter<T>* meters[MAX_TOGETHER];
+            unsigned n = 0;
+            while (c + n < nKernels && n < MAX_TOGETHER && !kernels[c + n]->skipsMetering(silent)
+                   && kernels[c + n]->m_loudnessMeter == &kernels[c + n]->m_rmsMeter) {
+                ZintelKernel* kernel = kernels[c + n];
+                kernel->m_peakMeter.load(std::memory_order_relaxed)->process(destination + c + n, nFrames, stride);
+                meters[n++] = &kernel->m_rmsMeter;
+            }
+            if (0 == n) {
+                ZintelKernel* kernel = kernels[c];
+                kernel->m_peakMeter.load(std::memory_order_relaxed)->process(destination + c, nFrames, stride);
+                kernel->m_loudnessMeter->process(destination + c, nFrames, stride);
+                ++c;
+                continue;
+            }
+            RmsMeter<T>::processChannels(meters, n, destination + c, stride, nFrames);
+            c += n;
+        }
     }
 
     void reset() override
@@ -195,6 +229,19 @@ public:
         if (m_sampleRate >= 20000.0) {
             m_pinkNoiseFilter.filter(buffer, buffer, nFrames, stride, false);
         }
+    }
+
+    // Channels metered together at most.
+    static const unsigned MAX_TOGETHER = 8;
+
+    // The silence shortcut: a silent input once the meters have fallen
+    // changes no reading, and is not metered.
+    bool skipsMetering(bool silent) const
+    {
+        const PeakMeter<T>* peakMeter = m_peakMeter.load(std::memory_order_relaxed);
+        return silent && peakMeter->m_level.load(std::memory_order_relaxed) < 1e-8
+               && (peakMeter->m_infiniteHold || peakMeter->m_holdLevel.load(std::memory_order_relaxed) < 1e-8)
+               && m_loudnessMeter->hasFallen();
     }
 
     static double to_db(double level) { return 20.0 * log10(level > DBL_MIN ? level : DBL_MIN); }

@@ -177,6 +177,26 @@ bool ZintelPlugin::setProperty(unsigned int propertyNo, const void* data, unsign
     return true;
 }
 
+void ZintelPlugin::process(const double* source, double* destination, unsigned int nFrames, unsigned int stride,
+                           bool& silent)
+{
+    bool result = true;
+    const unsigned int nChannels = getChannelCount();
+    for (unsigned int c = 0; c < nChannels; c += Kernel::MAX_TOGETHER) {
+        Kernel* kernels[Kernel::MAX_TOGETHER];
+        const unsigned int n = nChannels - c < Kernel::MAX_TOGETHER ? nChannels - c : Kernel::MAX_TOGETHER;
+        for (unsigned int i = 0; i < n; ++i) {
+            kernels[i] = static_cast<Kernel*>(getKernel(c + i));
+        }
+        bool kernelsSilent = silent;
+        Kernel::processChannels(kernels, n, source + c, destination + c, nFrames, stride, kernelsSilent);
+        if (!kernelsSilent) {
+            result = false;
+        }
+    }
+    silent = result;
+}
+
 void ZintelPlugin::updateParameters(const hwk::ParameterList& parameters)
 {
     // Hosts can hand over any float: keep the factor inside the four meters

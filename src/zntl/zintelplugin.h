@@ -33,6 +33,12 @@ public:
     void getPropertyInfo(unsigned int propertyNo, hwk::PropertyInfo* propertyInfo) const override;
     bool setProperty(unsigned int propertyNo, const void* data, unsigned int nBytes) override;
     void updateParameters(const hwk::ParameterList& parameters) override;
+    // The kernels of neighbouring channels meter together (their band-pass
+    // filters run side by side); the result is the same as each kernel
+    // processing its own channel.
+    void process(const double* source, double* destination, unsigned int nFrames, unsigned int stride,
+                 bool& silent) override;
+    using hwk::Plugin::process;
 
     // One label per value of KScale, AverageType and UpsampleRate.
     static const char* const m_scaleLabels[];

@@ -1,16 +1,21 @@
 #include "dsp/cascadediirfilter.h"
+#include "dsp/chebyshevfilter.h"
 #include "dsp/complexnumber.h"
 #include "dsp/firfilter.h"
 #include "dsp/gainfilter.h"
 #include "dsp/iirfilter.h"
+#include "dsp/kweightingfilter.h"
 #include "dsp/stridedbuffer.h"
 #include "dsp/zeropolegain.h"
 #include "probe.h"
+#include "support/instructionsets.h"
 #include "support/reference.h"
 
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -290,6 +295,74 @@ TEST(IirFilter, ZeroPoleGainMatchesExpandedPolynomials)
         f.reset();
         f.filter(x.data(), y.data(), 300, 1, false);
         EXPECT_NEAR(expected[299], y[299], 1e-12);
+    }
+}
+
+// Filters of one design run over neighbouring channels side by side: every
+// channel's output, and the state it leaves, is the filter's own to the last
+// bit, for 1 to 6 channels, any design, and filters that cannot run so.
+TEST(IirFilter, ChannelsFilteredSideBySideEqualEachAlone)
+{
+    typedef std::unique_ptr<Iir> Owned;
+    const std::function<Owned()> designs[] = {
+        [] { return Owned(new dsp::CascadedIirFilter<double>(
+                 dsp::ChebyshevFilter<double>(48000, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS),
+                 dsp::ChebyshevFilter<double>(48000, 20.0, 0.1, 4, dsp::CHEBYSHEV_FILTER_TYPE_HIGH_PASS))); },
+        [] { return Owned(new dsp::KWeightingFilter<double>(44100)); },
+        [] { return Owned(new dsp::ChebyshevFilter<double>(96000, 1000.0, 0.5, 3, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS)); },
+        // Recurrences without sections run alone.
+        [] {
+            Owned f(new Iir(48000));
+            const double b[] = {0.2, 0.3, 0.2}, a[] = {1.0, -0.5, 0.1};
+            f->setRecurrence(b, 3, a, 3);
+            return f;
+        },
+    };
+    // Which design each of six channels has: one design, or mixed.
+    const unsigned layouts[][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2},
+                                   {0, 0, 1, 1, 0, 3}, {3, 0, 0, 0, 0, 2}};
+    qorvtest::Noise noise(31);
+    const unsigned frames = 6000;
+    const unsigned blocks[] = {1, 4096, 3, 32, 511, 7, 1000};
+    for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
+        qorvtest::InstructionSetScope scope(set);
+        for (const auto& layout : layouts) {
+            for (unsigned channels = 1; channels <= 6; ++channels) {
+                // One spare channel in each frame, which no filter reads.
+                const unsigned stride = channels + 1;
+                const std::vector<double> input = noise.vector(static_cast<size_t>(frames) * stride);
+                std::vector<Owned> together, alone;
+                std::vector<Iir*> filters;
+                for (unsigned c = 0; c < channels; ++c) {
+                    together.push_back(designs[layout[c]]());
+                    alone.push_back(designs[layout[c]]());
+                    filters.push_back(together.back().get());
+                }
+                std::vector<std::vector<double>> out(channels, std::vector<double>(4096));
+                std::vector<double*> destinations;
+                for (auto& o : out) {
+                    destinations.push_back(o.data());
+                }
+                std::vector<double> expected(4096);
+                size_t at = 0;
+                for (size_t b = 0; at < frames; ++b) {
+                    const unsigned n = static_cast<unsigned>(std::min<size_t>(blocks[b % 7], frames - at));
+                    Iir::filterChannels(filters.data(), channels, input.data() + at * stride, stride,
+                                        destinations.data(), n);
+                    for (unsigned c = 0; c < channels; ++c) {
+                        for (unsigned j = 0; j < n; ++j) {
+                            expected[j] = input[(at + j) * stride + c];
+                        }
+                        alone[c]->filter(expected.data(), expected.data(), n, 1, false);
+                        ASSERT_EQ(std::vector<double>(expected.begin(), expected.begin() + n),
+                                  std::vector<double>(out[c].begin(), out[c].begin() + n))
+                            << qorvtest::name_of(set) << ", " << channels << " channels, channel " << c << " at "
+                            << at;
+                    }
+                    at += n;
+                }
+            }
+        }
     }
 }
 

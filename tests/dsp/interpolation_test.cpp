@@ -2,6 +2,7 @@
 #include "dsp/matrix.h"
 #include "dsp/pinknoise.h"
 #include "dsp/random.h"
+#include "support/instructionsets.h"
 #include "support/reference.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,51 @@ TEST(InterpolationFilter, FilteredUpsamplingInBlocksEqualsTheStuffedSignalFilter
                 at += n;
             }
             filter.reset();
+        }
+    }
+}
+
+// The meter's path writes the upsampled samples of a strided channel into a
+// buffer of their own: the same samples as filtered upsampling in place, on
+// the portable and the vector path, for the factors with a vector path and
+// for others, in uneven blocks; both ways share the carried inputs.
+TEST(InterpolationFilter, UpsamplingIntoABufferEqualsFilteredUpsampling)
+{
+    qorvtest::Noise noise(23);
+    const std::vector<double> input = noise.vector(9000);
+    const unsigned blocks[] = {1, 4096, 2, 257, 3, 255, 1000, 5};
+    struct Design {
+        unsigned rate, l;
+    } designs[] = {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {4, 3}, {2, 1}};
+    for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
+        qorvtest::InstructionSetScope scope(set);
+        for (const Design& d : designs) {
+            dsp::InterpolationFilter<double> inPlace(d.rate, d.l, 1.0), into(d.rate, d.l, 1.0);
+            // The channel lies in an interleaved pair.
+            std::vector<double> interleaved(2 * input.size(), 7.0);
+            for (size_t i = 0; i < input.size(); ++i) {
+                interleaved[2 * i] = input[i];
+            }
+            std::vector<double> expected(4096 * d.rate), got(4096 * d.rate + 1, -1.0), strided(2 * 4096 * d.rate);
+            size_t at = 0;
+            for (size_t b = 0; at < input.size(); ++b) {
+                const unsigned n = static_cast<unsigned>(std::min<size_t>(blocks[b % 8], input.size() - at));
+                std::copy(input.begin() + at, input.begin() + at + n, expected.begin());
+                inPlace.upsample(expected.data(), expected.data(), n, 1, true);
+                if (b % 5 == 4) {
+                    into.upsample(interleaved.data() + 2 * at, strided.data(), n, 2, true);
+                    for (size_t k = 0; k < n * d.rate; ++k) {
+                        got[k] = strided[2 * k];
+                    }
+                } else {
+                    into.upsampleInto(interleaved.data() + 2 * at, n, 2, got.data());
+                }
+                ASSERT_EQ(std::vector<double>(expected.begin(), expected.begin() + n * d.rate),
+                          std::vector<double>(got.begin(), got.begin() + n * d.rate))
+                    << qorvtest::name_of(set) << ", factor " << d.rate << ", l " << d.l << ", at " << at;
+                EXPECT_EQ(-1.0, got[4096 * d.rate]) << "nothing written past the samples";
+                at += n;
+            }
         }
     }
 }

@@ -226,7 +226,9 @@ TEST(ZintelHost, BlockSizeDoesNotChangeThePeakReadings)
         const Json json = runJson({"--duration", "1", "--block", block});
         EXPECT_EQ(atof(block), json.at("block").get<double>());
         for (size_t c = 0; c < 2; ++c) {
-            EXPECT_EQ(finalReading(reference, c, "peak"), finalReading(json, c, "peak"));
+            // The falling level is computed a block of samples at a time;
+            // where the host's blocks cut those blocks, it rounds otherwise.
+            EXPECT_NEAR(finalReading(reference, c, "peak"), finalReading(json, c, "peak"), 1e-9);
             EXPECT_EQ(finalReading(reference, c, "hold"), finalReading(json, c, "hold"));
         }
     }
@@ -259,9 +261,12 @@ TEST(ZintelHost, ReadsAFileAndReportsItsPeaksAndClip)
         SCOPED_TRACE(block);
         const Json split = runJson({"--block", block, file.path()});
         for (size_t c = 0; c < 2; ++c) {
-            for (const char* reading : {"peak", "hold", "clip"}) {
+            for (const char* reading : {"hold", "clip"}) {
                 EXPECT_EQ(finalReading(json, c, reading), finalReading(split, c, reading)) << c << " " << reading;
             }
+            // The falling level is computed a block of samples at a time;
+            // where the host's blocks cut those blocks, it rounds otherwise.
+            EXPECT_NEAR(finalReading(json, c, "peak"), finalReading(split, c, "peak"), 1e-9) << c;
         }
     }
 }

@@ -1,5 +1,7 @@
 // Meter readings against analytic values and against libebur128, which no
 // one here wrote.
+#include "dsp/kweightingfilter.h"
+#include "support/instructionsets.h"
 #include "support/reference.h"
 #include "zntl/loudnessmeter.h"
 #include "zntl/peakmeter.h"
@@ -109,6 +111,132 @@ TEST(PeakMeter, HoldDropsAfterTenSecondsUnlessInfinite)
     }
 }
 
+// The peak meter's rules, sample by sample, as written: the level takes a
+// larger sample and falls by a fixed factor after each sample; the clip
+// level keeps the largest sample at or above full scale; the hold follows
+// the level when the level reaches it, or after ten seconds without.
+struct PeakModel {
+    double fall, level = 0, clip = 0, hold = 0;
+    unsigned holdCount, counter = 0;
+    bool infinite = false;
+
+    PeakModel(double upsampledRate)
+        : fall(1.0 / pow(10.0, 0.43333333333333335 / upsampledRate))
+        , holdCount(static_cast<unsigned>(ceil(10.0 * upsampledRate)))
+    {
+    }
+
+    void meter(double x)
+    {
+        double a = std::fabs(x);
+        if (!std::isfinite(a)) {
+            a = 1.0; // an over
+        }
+        level = std::max(level, a);
+        if (a >= std::max(clip, 1.0)) {
+            clip = a;
+        }
+        if (level >= hold || (!infinite && counter >= holdCount)) {
+            hold = level;
+            counter = 0;
+        }
+        if (!infinite) {
+            ++counter;
+        }
+        level *= fall;
+    }
+};
+
+// A signal that rises, peaks above full scale, falls silent and fades, so
+// that levels, clips, holds from new peaks and holds that run out all occur.
+std::vector<double> eventful_signal(double rate, size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = i / rate;
+        // Rising, above full scale, silent, steady, then falling faster
+        // than the level falls, so that no new peak stops a hold running out.
+        const double envelope = t < 0.5 ? t : t < 1.0 ? 1.3 : t < 1.5 ? 0.0 : t < 8.0 ? 0.4 : 0.4 * exp(-3.0 * (t - 8.0));
+        x[i] = envelope * (0.6 * sin(2 * PI * 440.0 * t) + 0.4 * u(gen));
+    }
+    return x;
+}
+
+// The meter, a block of samples at a time, against the model over the
+// upsampled signal: the same clip, the same counter, the level and the hold
+// to rounding, through uneven blocks,
+// ten-second holds running out, switches of the infinite hold, and samples
+// that are not finite.
+TEST(PeakMeter, FollowsTheRulesSampleBySample)
+{
+    const double rate = 8000.0;
+    const size_t n = static_cast<size_t>(23 * rate);
+    std::vector<double> x = eventful_signal(rate, n, 5);
+    x[n / 3] = std::numeric_limits<double>::quiet_NaN();
+    x[n / 2] = -std::numeric_limits<double>::infinity();
+    const unsigned blocks[] = {1, 4096, 63, 64, 65, 500, 2, 4095, 127};
+    for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
+        qorvtest::InstructionSetScope scope(set);
+        for (unsigned factor = 1; factor <= 4; ++factor) {
+            // The model meters what the filter upsamples.
+            dsp::InterpolationFilter<double> upsampler(factor, 2, 1.0);
+            std::vector<double> up(4096 * factor);
+            PeakModel model(factor * rate);
+            zntl::PeakMeter<double> meter(rate, factor);
+            size_t at = 0;
+            for (size_t b = 0; at < n; ++b) {
+                const unsigned count = static_cast<unsigned>(std::min<size_t>(blocks[b % 9], n - at));
+                // The infinite hold is on for the fourth second.
+                const bool infinite = at >= 3 * rate && at < 4 * rate;
+                meter.m_infiniteHold = infinite;
+                model.infinite = infinite;
+                if (infinite) {
+                    meter.m_holdCounter = 0;
+                    model.counter = 0;
+                }
+                meter.process(x.data() + at, count, 1);
+                std::copy(x.begin() + at, x.begin() + at + count, up.begin());
+                upsampler.upsample(up.data(), up.data(), count, 1, true);
+                for (size_t k = 0; k < count * factor; ++k) {
+                    model.meter(up[k]);
+                }
+                at += count;
+                ASSERT_EQ(model.clip, meter.m_clipLevel) << qorvtest::name_of(set) << " x" << factor << " at " << at;
+                ASSERT_EQ(model.counter, meter.m_holdCounter) << qorvtest::name_of(set) << " x" << factor << " at " << at;
+                // The model's level is a chain of one rounded product per
+                // sample, whose error grows with the length of a fall; the
+                // meter rounds once per block.
+                ASSERT_NEAR(model.level, meter.m_level, 1e-10 * model.level)
+                    << qorvtest::name_of(set) << " x" << factor << " at " << at;
+                ASSERT_NEAR(model.hold, meter.m_holdLevel, 1e-10 * model.hold)
+                    << qorvtest::name_of(set) << " x" << factor << " at " << at;
+            }
+        }
+    }
+}
+
+// The hold runs out exactly ten seconds of samples after its peak: at
+// sample 10 x rate after it, not one sample later, wherever the peak lies
+// in the meter's blocks.
+TEST(PeakMeter, HoldRunsOutExactlyTenSecondsAfterItsPeak)
+{
+    for (double rate : {8000.0, 44100.0}) {
+        const size_t ten = static_cast<size_t>(10 * rate);
+        for (size_t offset : {0, 1, 31, 63, 64, 100}) {
+            zntl::PeakMeter<double> meter(rate, 1);
+            std::vector<double> x(offset + ten + 1, 0.1);
+            x[offset] = 0.8;
+            // Everything up to the last sample that still holds the peak.
+            meter.process(x.data(), static_cast<unsigned>(offset + ten), 1);
+            EXPECT_EQ(0.8, meter.m_holdLevel) << rate << " Hz, peak at " << offset;
+            meter.process(x.data() + offset + ten, 1, 1);
+            EXPECT_EQ(0.1, meter.m_holdLevel) << rate << " Hz, peak at " << offset;
+        }
+    }
+}
+
 TEST(PeakMeter, ResetClearsEverything)
 {
     zntl::PeakMeter<double> meter(48000.0, 4);
@@ -163,11 +291,13 @@ TEST(PeakMeter, UpsampledPeakIsTheTruncatedSincInterpolatorsPeak)
     struct Signal {
         const char* name;
         double frequency, phase;
-    } signals[] = {{"fs/4 at 0 deg", rate / 4.0, 0.0},
-                   {"fs/4 at 45 deg", rate / 4.0, PI / 4},
-                   {"fs/6 at 60 deg", rate / 6.0, PI / 3},
-                   {"fs/8 at 67.5 deg", rate / 8.0, 3 * PI / 8},
-                   {"997 Hz", 997.0, 0.1}};
+        // dB above libebur128's true peak at factors 2, 3 and 4.
+        double overTruePeakDb[3];
+    } signals[] = {{"fs/4 at 0 deg", rate / 4.0, 0.0, {0.0, 0.0, 0.25}},
+                   {"fs/4 at 45 deg", rate / 4.0, PI / 4, {1.48, 1.04, 1.48}},
+                   {"fs/6 at 60 deg", rate / 6.0, PI / 3, {0.48, 0.26, 0.48}},
+                   {"fs/8 at 67.5 deg", rate / 8.0, 3 * PI / 8, {0.13, 0.04, 0.13}},
+                   {"997 Hz", 997.0, 0.1, {-0.005, -0.005, -0.005}}};
     for (const Signal& signal : signals) {
         // Amplitude 0.5 keeps every reading below the clip level.
         std::vector<double> x = sine(rate, signal.frequency, 0.5, signal.phase, 9600);
@@ -178,8 +308,11 @@ TEST(PeakMeter, UpsampledPeakIsTheTruncatedSincInterpolatorsPeak)
             }
             EXPECT_NEAR(naive_upsampled_peak(x, factor), meter.m_holdLevel, 1e-9)
                 << signal.name << ", factor " << factor;
-            RecordProperty(std::string(signal.name) + " x" + std::to_string(factor) + " dB vs true peak",
-                           std::to_string(20 * log10(meter.m_holdLevel / ebur128_true_peak(x, rate))));
+            // The four-sample sinc overshoots libebur128's true peak near
+            // the band edge, by these amounts.
+            EXPECT_NEAR(signal.overTruePeakDb[factor - 2], 20 * log10(meter.m_holdLevel / ebur128_true_peak(x, rate)),
+                        0.01)
+                << signal.name << ", factor " << factor;
         }
     }
 }
@@ -354,6 +487,53 @@ std::vector<double> pink_noise(size_t n, unsigned seed)
         x[i] = 0.05 * sum;
     }
     return x;
+}
+
+// The K-weighted window holds exactly its length: after N samples it holds
+// all of them, one more pushes out the first.
+TEST(LkfsMeter, WindowHoldsExactlyItsLengthOfSamples)
+{
+    for (bool slow : {false, true}) {
+        const double rate = 8000.0;
+        zntl::LkfsMeter<double> meter(rate, slow);
+        const unsigned n = meter.m_windowLength;
+        ASSERT_EQ(slow ? 24000u : 3200u, n);
+        // A loud first sample, then quiet noise.
+        std::vector<double> x = pink_noise(n + 1, 11);
+        for (double& v : x) {
+            v *= 0.01;
+        }
+        x[0] = 0.9;
+        dsp::KWeightingFilter<double> weighting(rate);
+        std::vector<double> y(x);
+        weighting.filter(y.data(), y.data(), n + 1, 1, false);
+        long double first = 0, last = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            first += static_cast<long double>(y[i]) * y[i];
+            last += static_cast<long double>(y[i + 1]) * y[i + 1];
+        }
+        meter.process(x.data(), n, 1);
+        EXPECT_NEAR(static_cast<double>(first / n), meter.getLoudness(), 1e-12 * static_cast<double>(first / n));
+        meter.process(x.data() + n, 1, 1);
+        EXPECT_NEAR(static_cast<double>(last / n), meter.getLoudness(), 1e-12 * static_cast<double>(last / n));
+    }
+}
+
+// A sample that is not finite is K-weighted as silence: the loudness is
+// back to the sine's within one window.
+TEST(LkfsMeter, SamplesThatAreNotFiniteLeaveNoTraceAfterAWindow)
+{
+    const double rate = 48000.0;
+    for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        std::vector<double> x = sine(rate, 997, 0.5, 0, static_cast<size_t>(2 * rate));
+        zntl::LkfsMeter<double> clean(rate, false), meter(rate, false);
+        clean.process(x.data(), static_cast<unsigned>(x.size()), 1);
+        x[static_cast<size_t>(0.5 * rate)] = value;
+        meter.process(x.data(), static_cast<unsigned>(x.size()), 1);
+        // The filters forget a missing sample long before the window has
+        // moved past it.
+        EXPECT_NEAR(10 * log10(clean.getLoudness()), 10 * log10(meter.getLoudness()), 1e-6) << value;
+    }
 }
 
 TEST(LkfsMeter, MomentaryLoudnessAgreesWithLibebur128)

@@ -1,4 +1,5 @@
 // The meter plug-in and its kernels, driven the way the adapter drives them.
+#include "support/instructionsets.h"
 #include "support/valuearrays.h"
 #include "zntl/meterenums.h"
 #include "zntl/zintelkernel.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -206,6 +208,9 @@ TEST(ZintelPlugin, HostValuesOutsideTheFactorRangeAreClamped)
                  {std::numeric_limits<double>::quiet_NaN(), 1},
                  {1.4, 2},
                  {3.6, 4},
+                 // Rounded, not truncated: these tell the two apart.
+                 {0.6, 2},
+                 {2.5, 4},
                  {1e30, 4},
                  {std::numeric_limits<double>::infinity(), 4}};
     for (const Case& c : cases) {
@@ -268,6 +273,169 @@ TEST(ZintelPlugin, SilenceSkipsMeteringOnlyOnceTheMetersHaveFallen)
     EXPECT_EQ(before, read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT)) << "shortcut: nothing metered";
     render(meter, parameters, silence, 1, false);
     EXPECT_LT(read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), before) << "not marked silent: metered";
+}
+
+// Every channel of a block of interleaved frames, as the adapter hands it.
+std::vector<double> interleave(const std::vector<std::vector<double>>& channels, size_t from, size_t n)
+{
+    std::vector<double> block(n * channels.size());
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t c = 0; c < channels.size(); ++c) {
+            block[j * channels.size() + c] = channels[c][from + j];
+        }
+    }
+    return block;
+}
+
+struct Readings {
+    double level, hold, clip, loudness;
+};
+
+Readings readings_of(const Meter& meter, unsigned channel)
+{
+    const zntl::ZintelKernel<double>* kernel = static_cast<const zntl::ZintelKernel<double>*>(meter.getKernel(channel));
+    const zntl::PeakMeter<double>* peak = kernel->m_peakMeter.load();
+    return {peak->m_level.load(), peak->m_holdLevel.load(), peak->m_clipLevel.load(), kernel->getLoudness()};
+}
+
+// The vector path against the portable path, through the plug-in as the
+// adapter drives it, at every factor, in host blocks of 1 to 4096 frames,
+// at rates from 8 kHz to 768 kHz with 1 to 6 channels: after every block
+// the hold and clip levels and the falling level are the same to the last
+// bit (the same arithmetic), the loudness the same to rounding (the vector
+// path's filters use fused multiply-adds, which round once where the
+// portable path rounds twice).
+TEST(ZintelPlugin, VectorAndPortablePathsMeterAlike)
+{
+    if (1 == qorvtest::instruction_sets().size()) {
+        GTEST_SKIP() << "this processor has only the portable path";
+    }
+    struct Case {
+        double rate;
+        unsigned channels;
+        double seconds;
+    } cases[] = {{8000, 1, 11.5}, {8000, 6, 11.5}, {44100, 2, 1}, {48000, 3, 1},
+                 {96000, 4, 0.5}, {192000, 5, 0.25}, {768000, 6, 0.1}};
+    const unsigned blocks[] = {1, 4096, 7, 32, 513, 2, 4095, 100, 64, 3000};
+    for (const Case& c : cases) {
+        const size_t frames = static_cast<size_t>(c.seconds * c.rate);
+        std::vector<std::vector<double>> signal;
+        for (unsigned ch = 0; ch < c.channels; ++ch) {
+            std::mt19937 gen(ch + 1);
+            std::uniform_real_distribution<double> u(-1.0, 1.0);
+            std::vector<double> x(frames);
+            for (size_t i = 0; i < frames; ++i) {
+                const double t = i / c.rate;
+                // Loud with overs, then quiet and falling, in each channel
+                // at its own time.
+                const double envelope = t < 0.3 * (ch + 1) / c.channels * c.seconds ? 1.1 : 0.2 * exp(-2.0 * t);
+                x[i] = envelope * (0.7 * sin(2 * M_PI * (300.0 + 200 * ch) * t) + 0.3 * u(gen));
+            }
+            signal.push_back(x);
+        }
+        for (unsigned factor = 1; factor <= 4; ++factor) {
+            std::vector<std::vector<Readings>> runs;
+            for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
+                qorvtest::InstructionSetScope scope(set);
+                Meter meter(c.rate, c.channels);
+                Parameters parameters;
+                parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = factor - 1;
+                std::vector<Readings> readings;
+                size_t at = 0;
+                for (size_t b = 0; at < frames; ++b) {
+                    const size_t n = std::min<size_t>(blocks[b % 10], frames - at);
+                    std::vector<double> block = interleave(signal, at, n);
+                    render(meter, parameters, block, c.channels);
+                    for (unsigned ch = 0; ch < c.channels; ++ch) {
+                        readings.push_back(readings_of(meter, ch));
+                    }
+                    at += n;
+                }
+                runs.push_back(readings);
+            }
+            ASSERT_EQ(runs[0].size(), runs[1].size());
+            for (size_t i = 0; i < runs[0].size(); ++i) {
+                const Readings& portable = runs[0][i];
+                const Readings& vector = runs[1][i];
+                ASSERT_EQ(portable.level, vector.level) << c.rate << " Hz, factor " << factor << ", reading " << i;
+                ASSERT_EQ(portable.hold, vector.hold) << c.rate << " Hz, factor " << factor << ", reading " << i;
+                ASSERT_EQ(portable.clip, vector.clip) << c.rate << " Hz, factor " << factor << ", reading " << i;
+                // In dB; near 768 kHz the band-pass's poles crowd at z = 1
+                // and its rounding matters most.
+                ASSERT_NEAR(portable.loudness, vector.loudness, 1e-9)
+                    << c.rate << " Hz, factor " << factor << ", reading " << i;
+            }
+        }
+    }
+}
+
+// A sample that is not a number, or infinite, in the middle of a sine: the
+// audio passes through bit for bit; the clip level shows an over; the level
+// and the hold rise to full scale and come back by their own fall and hold
+// times to those of the sine alone, and the loudness within a window. The
+// other channel meters as if nothing happened.
+TEST(ZintelPlugin, SamplesThatAreNotFiniteShowAsOversAndPass)
+{
+    const double rate = 8000;
+    const size_t frames = static_cast<size_t>(12 * rate);
+    const size_t bad = static_cast<size_t>(rate);
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    std::vector<std::vector<double>> x(2, std::vector<double>(frames));
+    for (size_t i = 0; i < frames; ++i) {
+        x[0][i] = 0.5 * sin(2 * M_PI * 997.0 * i / rate);
+        x[1][i] = 0.25 * sin(2 * M_PI * 440.0 * i / rate);
+    }
+    for (double value : values) {
+        for (unsigned factor : {1u, 4u}) {
+            Meter clean(rate, 2), meter(rate, 2);
+            Parameters parameters;
+            parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = factor - 1;
+            std::vector<std::vector<double>> spoilt(x);
+            spoilt[0][bad] = value;
+            for (size_t at = 0; at < frames; at += 100) {
+                std::vector<double> a = interleave(x, at, 100);
+                std::vector<double> b = interleave(spoilt, at, 100);
+                const std::vector<double> input = b;
+                render(clean, parameters, a, 2);
+                render(meter, parameters, b, 2);
+                ASSERT_EQ(0, memcmp(b.data(), input.data(), b.size() * sizeof(double))) << "audio changed";
+                const Readings want = readings_of(clean, 0);
+                const Readings got = readings_of(meter, 0);
+                ASSERT_TRUE(std::isfinite(got.level) && std::isfinite(got.hold) && std::isfinite(got.loudness));
+                const Readings otherWant = readings_of(clean, 1);
+                const Readings otherGot = readings_of(meter, 1);
+                ASSERT_EQ(otherWant.level, otherGot.level);
+                ASSERT_EQ(otherWant.hold, otherGot.hold);
+                ASSERT_EQ(otherWant.loudness, otherGot.loudness);
+                const double since = (static_cast<double>(at) + 100 - bad) / rate;
+                if (since <= 0) {
+                    continue;
+                }
+                EXPECT_EQ(1.0, got.clip) << value << ", factor " << factor << ": an over";
+                EXPECT_EQ(0.0, want.clip);
+                // Full scale falls 8.67 dB/s, below the sine's -6 dB after
+                // 0.69 s.
+                if (since > 0.8) {
+                    ASSERT_NEAR(want.level, got.level, 1e-9 * want.level) << value << ", factor " << factor;
+                } else if (since < 0.6) {
+                    ASSERT_GT(got.level, want.level) << value << ", factor " << factor;
+                }
+                // The hold then takes the level and follows the sine's
+                // samples again, whose peaks differ by a small part of a dB.
+                if (since > 10.1) {
+                    ASSERT_NEAR(20 * log10(want.hold), 20 * log10(got.hold), 0.01) << value << ", factor " << factor;
+                } else if (since < 9.9) {
+                    ASSERT_EQ(1.0, got.hold) << value << ", factor " << factor;
+                }
+                // The RMS window is 1024 samples; the reading is smoothed
+                // over 0.6 s, and a sample missing from a sine hardly moves it.
+                if (since > 1024 / rate) {
+                    ASSERT_NEAR(want.loudness, got.loudness, 0.01) << value << ", factor " << factor;
+                }
+            }
+        }
+    }
 }
 
 TEST(ZintelKernel, SilentFlagPassesThrough)

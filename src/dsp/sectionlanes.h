@@ -1,0 +1,153 @@
+#ifndef DSP_SECTIONLANES_H
+#define DSP_SECTIONLANES_H
+
+#include "dsp/instructionset.h"
+
+#include <cstddef>
+
+#if QORV_DSP_X86_VECTOR
+#include <immintrin.h>
+#endif
+
+// The second-order sections of one filter design run over two or four
+// channels at once, one channel to a vector lane: a section's recursion is a
+// chain from sample to sample, but the channels' chains are independent,
+// and a vector instruction advances them all. Each lane does exactly what
+// the one-channel loops of IirFilter do, in the same order and with the same
+// roundings (plain products and sums on the portable path, fused
+// multiply-adds on the vector path), so every channel's output is the same
+// to the last bit.
+
+namespace dsp {
+namespace lanes {
+
+// One section's weights, as the section loops use them:
+// y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
+struct Section {
+    double b0, b1, b2, a1, a2;
+};
+
+// Channel c of the interleaved source (source[c + j x stride]) through the
+// n sections into destinations[c][j]. States: s1[s x width + c].
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+
+template <unsigned N>
+void run_pair_plain(const Section* sections, double* s1, double* s2, const double* source, size_t stride,
+                    double* const* destinations, unsigned nFrames)
+{
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
+    for (unsigned s = 0; s < N; ++s) {
+        b0[s] = Pair{sections[s].b0, sections[s].b0};
+        b1[s] = Pair{sections[s].b1, sections[s].b1};
+        b2[s] = Pair{sections[s].b2, sections[s].b2};
+        a1[s] = Pair{sections[s].a1, sections[s].a1};
+        a2[s] = Pair{sections[s].a2, sections[s].a2};
+        t1[s] = Pair{s1[2 * s], s1[2 * s + 1]};
+        t2[s] = Pair{s2[2 * s], s2[2 * s + 1]};
+    }
+    double* out0 = destinations[0];
+    double* out1 = destinations[1];
+    for (size_t j = 0; j < nFrames; ++j) {
+        Pair x = Pair{source[j * stride], source[j * stride + 1]};
+#pragma GCC unroll 8
+        for (unsigned s = 0; s < N; ++s) {
+            const Pair y = b0[s] * x + t1[s];
+            t1[s] = b1[s] * x - a1[s] * y + t2[s];
+            t2[s] = b2[s] * x - a2[s] * y;
+            x = y;
+        }
+        out0[j] = x[0];
+        out1[j] = x[1];
+    }
+    for (unsigned s = 0; s < N; ++s) {
+        s1[2 * s] = t1[s][0];
+        s1[2 * s + 1] = t1[s][1];
+        s2[2 * s] = t2[s][0];
+        s2[2 * s + 1] = t2[s][1];
+    }
+}
+#endif
+
+#if QORV_DSP_X86_VECTOR
+// As the fused one-channel loop: y = fma(b0, x, s1);
+// s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y).
+template <unsigned N>
+QORV_DSP_AVX2_FUSED void run_pair_fused(const Section* sections, double* s1, double* s2, const double* source,
+                                        size_t stride, double* const* destinations, unsigned nFrames)
+{
+    __m128d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
+    for (unsigned s = 0; s < N; ++s) {
+        b0[s] = _mm_set1_pd(sections[s].b0);
+        b1[s] = _mm_set1_pd(sections[s].b1);
+        b2[s] = _mm_set1_pd(sections[s].b2);
+        a1[s] = _mm_set1_pd(-sections[s].a1);
+        a2[s] = _mm_set1_pd(-sections[s].a2);
+        t1[s] = _mm_loadu_pd(s1 + 2 * s);
+        t2[s] = _mm_loadu_pd(s2 + 2 * s);
+    }
+    double* out0 = destinations[0];
+    double* out1 = destinations[1];
+    for (size_t j = 0; j < nFrames; ++j) {
+        __m128d x = _mm_loadu_pd(source + j * stride);
+#pragma GCC unroll 8
+        for (unsigned s = 0; s < N; ++s) {
+            const __m128d y = _mm_fmadd_pd(b0[s], x, t1[s]);
+            t1[s] = _mm_fmadd_pd(a1[s], y, _mm_fmadd_pd(b1[s], x, t2[s]));
+            t2[s] = _mm_fmadd_pd(b2[s], x, _mm_mul_pd(a2[s], y));
+            x = y;
+        }
+        _mm_storel_pd(out0 + j, x);
+        _mm_storeh_pd(out1 + j, x);
+    }
+    for (unsigned s = 0; s < N; ++s) {
+        _mm_storeu_pd(s1 + 2 * s, t1[s]);
+        _mm_storeu_pd(s2 + 2 * s, t2[s]);
+    }
+}
+
+template <unsigned N>
+QORV_DSP_AVX2_FUSED void run_four_fused(const Section* sections, double* s1, double* s2, const double* source,
+                                        size_t stride, double* const* destinations, unsigned nFrames)
+{
+    __m256d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
+    for (unsigned s = 0; s < N; ++s) {
+        b0[s] = _mm256_set1_pd(sections[s].b0);
+        b1[s] = _mm256_set1_pd(sections[s].b1);
+        b2[s] = _mm256_set1_pd(sections[s].b2);
+        a1[s] = _mm256_set1_pd(-sections[s].a1);
+        a2[s] = _mm256_set1_pd(-sections[s].a2);
+        t1[s] = _mm256_loadu_pd(s1 + 4 * s);
+        t2[s] = _mm256_loadu_pd(s2 + 4 * s);
+    }
+    double* out0 = destinations[0];
+    double* out1 = destinations[1];
+    double* out2 = destinations[2];
+    double* out3 = destinations[3];
+    for (size_t j = 0; j < nFrames; ++j) {
+        __m256d x = _mm256_loadu_pd(source + j * stride);
+#pragma GCC unroll 8
+        for (unsigned s = 0; s < N; ++s) {
+            const __m256d y = _mm256_fmadd_pd(b0[s], x, t1[s]);
+            t1[s] = _mm256_fmadd_pd(a1[s], y, _mm256_fmadd_pd(b1[s], x, t2[s]));
+            t2[s] = _mm256_fmadd_pd(b2[s], x, _mm256_mul_pd(a2[s], y));
+            x = y;
+        }
+        const __m128d low = _mm256_castpd256_pd128(x);
+        const __m128d high = _mm256_extractf128_pd(x, 1);
+        _mm_storel_pd(out0 + j, low);
+        _mm_storeh_pd(out1 + j, low);
+        _mm_storel_pd(out2 + j, high);
+        _mm_storeh_pd(out3 + j, high);
+    }
+    for (unsigned s = 0; s < N; ++s) {
+        _mm256_storeu_pd(s1 + 4 * s, t1[s]);
+        _mm256_storeu_pd(s2 + 4 * s, t2[s]);
+    }
+}
+#endif
+
+}
+}
+
+#endif
