@@ -47,7 +47,7 @@ OSStatus AUEffectBase::Initialize()
 
 OSStatus AUEffectBase::Reset(AudioUnitScope scope, AudioUnitElement element)
 {
-    m_silentFrames = 0;
+    m_silentFrames.store(0, std::memory_order_relaxed);
     return AUBase::Reset(scope, element);
 }
 
@@ -114,13 +114,14 @@ UInt32 AUEffectBase::GetNumberOfChannels() const
 bool AUEffectBase::IsInputSilent(AudioUnitRenderActionFlags actionFlags, UInt32 inFramesToProcess)
 {
     if (0 == (actionFlags & kSilent)) {
-        m_silentFrames = 0;
+        m_silentFrames.store(0, std::memory_order_relaxed);
         return false;
     }
     const double pending = (GetLatency() + GetTailTime()) * GetSampleRate();
-    const bool ranOut = static_cast<double>(m_silentFrames) >= pending;
-    if (m_silentFrames < (UInt64(1) << 62)) {
-        m_silentFrames += inFramesToProcess;
+    const UInt64 silentFrames = m_silentFrames.load(std::memory_order_relaxed);
+    const bool ranOut = static_cast<double>(silentFrames) >= pending;
+    if (silentFrames < (UInt64(1) << 62)) {
+        m_silentFrames.store(silentFrames + inFramesToProcess, std::memory_order_relaxed);
     }
     return ranOut;
 }

@@ -44,13 +44,15 @@ protected:
     OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
                     UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output) override;
     bool ProcessesInPlace() const override { return m_processesInPlace; }
-
-private:
+    // The input to the output unchanged; a channel without input gives
+    // silence.
     void PassThrough(const AudioBufferList& input, AudioBufferList& output, UInt32 nFrames);
 
+private:
     const bool m_processesInPlace;
     std::atomic<bool> m_bypass;
-    UInt64 m_silentFrames;
+    // Counted on the audio thread; a reset from another thread clears it.
+    std::atomic<UInt64> m_silentFrames;
 };
 
 #endif

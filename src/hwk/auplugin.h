@@ -9,6 +9,7 @@
 #include "util/assert.h"
 #include "util/log.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ public:
     explicit AuPlugin(ComponentInstance instance, unsigned maxFrames = 4096)
         : AUEffectBase(instance, true)
         , m_maxFrames(maxFrames)
+        , m_state(0)
     {
         UTIL_ASSERT(maxFrames > 0);
         m_buffer.reset(new double[static_cast<size_t>(maxFrames) * T::getMaxChannelCount()]);
@@ -83,11 +85,24 @@ public:
         return noErr;
     }
 
+    // The kernels are reset at once when nothing renders; while the audio
+    // thread renders, it takes the request up when its render call ends,
+    // before its next block.
     OSStatus Reset(AudioUnitScope scope, AudioUnitElement element) override
     {
         OSStatus result = AUEffectBase::Reset(scope, element);
-        m_plugin->reset();
-        return result;
+        unsigned state = m_state.load(std::memory_order_acquire);
+        for (;;) {
+            if (state & (STATE_RENDERING | STATE_RESETTING)) {
+                if (m_state.compare_exchange_weak(state, state | STATE_RESET_ASKED, std::memory_order_acq_rel)) {
+                    return result;
+                }
+            } else if (m_state.compare_exchange_weak(state, STATE_RESETTING, std::memory_order_acq_rel)) {
+                m_plugin->reset();
+                leave(STATE_RESETTING);
+                return result;
+            }
+        }
     }
 
     OSStatus GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
@@ -325,6 +340,35 @@ public:
     OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
                                 AudioBufferList& output, UInt32 nFrames) override
     {
+        // A reset running on another thread has the kernels: this block
+        // passes unprocessed, as if the reset had come just after it.
+        unsigned state = m_state.load(std::memory_order_acquire);
+        for (;;) {
+            if (state & STATE_RESETTING) {
+                PassThrough(input, output, nFrames);
+                if (!IsInputSilent(flags, nFrames)) {
+                    flags &= ~kAudioUnitRenderAction_OutputIsSilent;
+                } else {
+                    flags |= kAudioUnitRenderAction_OutputIsSilent;
+                }
+                return noErr;
+            }
+            if (m_state.compare_exchange_weak(state, STATE_RENDERING, std::memory_order_acq_rel)) {
+                break;
+            }
+        }
+        if (state & STATE_RESET_ASKED) {
+            m_plugin->reset();
+        }
+        const OSStatus result = processBufferLists(flags, input, output, nFrames);
+        leave(STATE_RENDERING);
+        return result;
+    }
+
+private:
+    OSStatus processBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
+                                AudioBufferList& output, UInt32 nFrames)
+    {
         AuParameterList parameters(this, T::getParameterCount());
         m_plugin->updateParameters(parameters);
         const bool inputSilent = IsInputSilent(flags, nFrames);
@@ -387,7 +431,30 @@ public:
         return noErr;
     }
 
-private:
+    // Who has the kernels: the audio thread while it renders, or a thread
+    // that resets them; and whether a reset was asked for meanwhile.
+    enum {
+        STATE_RENDERING = 1,
+        STATE_RESETTING = 2,
+        STATE_RESET_ASKED = 4
+    };
+
+    // Gives the kernels up, first serving a reset asked for meanwhile.
+    void leave(unsigned holding)
+    {
+        unsigned state = m_state.load(std::memory_order_acquire);
+        for (;;) {
+            if (state & STATE_RESET_ASKED) {
+                if (m_state.compare_exchange_weak(state, state & ~STATE_RESET_ASKED, std::memory_order_acq_rel)) {
+                    m_plugin->reset();
+                    state = m_state.load(std::memory_order_acquire);
+                }
+            } else if (m_state.compare_exchange_weak(state, state & ~holding, std::memory_order_acq_rel)) {
+                return;
+            }
+        }
+    }
+
     struct _ParameterRange {
         float minValue;
         float maxValue;
@@ -477,6 +544,7 @@ private:
     std::unique_ptr<double[]> m_buffer;
     unsigned m_maxFrames;
     std::unique_ptr<_ParameterRange[]> m_ranges;
+    std::atomic<unsigned> m_state;
 };
 
 }

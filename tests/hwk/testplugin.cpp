@@ -16,6 +16,8 @@ bool TestPlugin::s_failConstruction = false;
 bool TestPlugin::s_badIndexedRange = false;
 bool TestPlugin::s_missingValueText = false;
 TestPlugin* TestPlugin::s_last = 0;
+Gate TestKernel::s_processGate;
+Gate TestKernel::s_resetGate;
 std::atomic<int> TestPlugin::s_live(0);
 
 TestKernel::TestKernel()
@@ -31,6 +33,7 @@ TestKernel::TestKernel()
 
 void TestKernel::process(const double* source, double* destination, unsigned nFrames, unsigned stride, bool& silent)
 {
+    s_processGate.pass();
     unsigned call = m_calls.load(std::memory_order_relaxed);
     if (call < MAX_RECORDED) {
         m_segments[call] = nFrames;

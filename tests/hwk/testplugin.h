@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hwktest {
@@ -42,18 +43,58 @@ constexpr OSType TEST_VIEW_SUBTYPE = platform::four_char_code("tstv");
 // Names whose UTF-8 sequence straddles the host's 52-byte name field.
 extern const char* const LONG_PARAMETER_NAME;
 
+// Holds the calls that pass it while it is closed, so that a test can act
+// while another thread is inside a kernel.
+class Gate {
+public:
+    void close() { m_closed.store(true); }
+    void open() { m_closed.store(false); }
+    void pass()
+    {
+        if (!m_closed.load()) {
+            return;
+        }
+        m_inside.fetch_add(1);
+        while (m_closed.load()) {
+            std::this_thread::yield();
+        }
+        m_inside.fetch_sub(1);
+    }
+    // Waits until a call is held.
+    void awaitCaller() const
+    {
+        while (0 == m_inside.load()) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    std::atomic<bool> m_closed{false};
+    std::atomic<int> m_inside{0};
+};
+
 class TestKernel : public hwk::Kernel<double> {
 public:
     enum { MAX_RECORDED = 64 };
 
     TestKernel();
     void process(const double* source, double* destination, unsigned nFrames, unsigned stride, bool& silent) override;
-    void reset() override { m_resets.fetch_add(1); }
+    void reset() override
+    {
+        s_resetGate.pass();
+        m_resets.fetch_add(1);
+        m_resetThread.store(std::this_thread::get_id());
+    }
+
+    // Every kernel's process and reset pass these.
+    static Gate s_processGate;
+    static Gate s_resetGate;
 
     double m_gain;
     bool m_loud;
     std::atomic<double> m_reading;
     std::atomic<int> m_resets;
+    std::atomic<std::thread::id> m_resetThread;
     std::atomic<int> m_resetRequests;
     std::atomic<unsigned> m_calls;
     unsigned m_segments[MAX_RECORDED];

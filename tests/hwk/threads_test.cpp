@@ -107,4 +107,78 @@ TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
     reader.join();
 }
 
+// A reset that the host asks for while its audio thread renders does not
+// touch the kernels under the audio thread: the call returns at once, and
+// the audio thread resets the kernels as its render call ends, before its
+// next block. With nothing rendering, a reset acts at once.
+TEST(AuPluginThreads, ResetWhileRenderingReachesTheKernelsOnTheAudioThreadBeforeItsNextBlock)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    host.setInput(2, 4096, test_signal);
+    host.prepareOutput(2, 512);
+    TestKernel* kernels[2] = {host.plugin()->kernel(0), host.plugin()->kernel(1)};
+
+    TestKernel::s_processGate.close();
+    std::thread::id audioThread;
+    OSStatus rendered = -1;
+    std::thread audio([&] {
+        audioThread = std::this_thread::get_id();
+        rendered = host.render(512);
+    });
+    TestKernel::s_processGate.awaitCaller();
+    EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+    for (TestKernel* kernel : kernels) {
+        EXPECT_EQ(0, kernel->m_resets.load()) << "reset under the audio thread";
+    }
+    TestKernel::s_processGate.open();
+    audio.join();
+    EXPECT_EQ(noErr, rendered);
+    for (TestKernel* kernel : kernels) {
+        EXPECT_EQ(1, kernel->m_resets.load());
+        EXPECT_EQ(audioThread, kernel->m_resetThread.load());
+    }
+
+    EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+    for (TestKernel* kernel : kernels) {
+        EXPECT_EQ(2, kernel->m_resets.load());
+        EXPECT_EQ(std::this_thread::get_id(), kernel->m_resetThread.load());
+    }
+}
+
+// While a reset runs on another thread, the audio thread does not wait for
+// it and does not touch the kernels: that block passes unprocessed, as if
+// the reset had come just after it.
+TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    // A gain that the kernels would apply, so that skipping them shows.
+    ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
+    host.setInput(2, 4096, test_signal);
+    host.prepareOutput(2, 512);
+    const unsigned callsBefore = host.plugin()->kernel(0)->m_calls.load();
+
+    TestKernel::s_resetGate.close();
+    std::thread resetter([&] { EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0)); });
+    TestKernel::s_resetGate.awaitCaller();
+    AudioUnitRenderActionFlags flags = 0;
+    EXPECT_EQ(noErr, host.render(512, &flags));
+    EXPECT_EQ(callsBefore, host.plugin()->kernel(0)->m_calls.load());
+    for (unsigned c = 0; c < 2; ++c) {
+        EXPECT_EQ(0, memcmp(host.m_input.channels[c].data(), host.m_output[c].data(), 512 * sizeof(float)));
+    }
+    EXPECT_EQ(0u, flags & kAudioUnitRenderAction_OutputIsSilent);
+    TestKernel::s_resetGate.open();
+    resetter.join();
+
+    // The next block is processed again.
+    host.prepareOutput(2, 512);
+    EXPECT_EQ(noErr, host.render(512));
+    EXPECT_EQ(callsBefore + 1, host.plugin()->kernel(0)->m_calls.load());
+    EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+}
+
 }

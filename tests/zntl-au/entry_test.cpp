@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
 using namespace zntltest;
 
@@ -203,6 +204,91 @@ TEST(MeterEntryThreads, PropertiesAreReadWhileRendering)
     reader.join();
 }
 
+
+// The host's audio thread renders while other threads reset the instance,
+// switch its parameters and its bypass, read its readings and write their
+// resets, and save and restore its state: every call succeeds, the audio
+// passes unchanged, and nothing races (the thread sanitizer watches this
+// suite). Afterwards, with nothing rendering, a reset acts at once.
+TEST(MeterEntryThreads, HostCallsFromOtherThreadsWhileRendering)
+{
+    for (unsigned channels : {2u, 6u}) {
+        MeterHost host;
+        ASSERT_EQ(noErr, host.setFormat(channels, 48000));
+        ASSERT_EQ(noErr, host.initialize());
+        const UInt32 block = 256;
+        const unsigned blocks = 400;
+        host.setInput(sines(channels, static_cast<size_t>(block) * (blocks + 1), 48000));
+        std::atomic<bool> done(false);
+        std::atomic<int> calls(0);
+        std::vector<std::thread> others;
+        others.emplace_back([&] {
+            while (!done.load()) {
+                EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+                calls.fetch_add(1);
+            }
+        });
+        others.emplace_back([&] {
+            for (unsigned i = 0; !done.load(); ++i) {
+                EXPECT_EQ(noErr, host.setParameter(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, static_cast<float>(i % 4)));
+                EXPECT_EQ(noErr, host.setParameter(zntl::ZINTEL_PARAMETER_PEAK_HOLD, static_cast<float>(i / 4 % 2)));
+                const UInt32 bypass = 0 == i % 7;
+                EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), kAudioUnitProperty_BypassEffect,
+                                                      kAudioUnitScope_Global, 0, &bypass, sizeof bypass));
+                calls.fetch_add(1);
+            }
+        });
+        others.emplace_back([&] {
+            for (unsigned i = 0; !done.load(); ++i) {
+                for (UInt32 index = 2; index < 11; ++index) {
+                    if (7 == index) {
+                        EXPECT_EQ(noErr, host.writeChannel(index, i % channels));
+                        continue;
+                    }
+                    double value = 0;
+                    UInt32 size = sizeof value;
+                    EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), 64400 + index, kAudioUnitScope_Global, 0,
+                                                          &value, &size));
+                    EXPECT_FALSE(std::isnan(value));
+                }
+                EXPECT_EQ(noErr, host.writeChannel(zntl::ZINTEL_PROPERTY_RESET_CLIP, i % channels));
+                CFPropertyListRef state = 0;
+                UInt32 size = sizeof state;
+                EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), kAudioUnitProperty_ClassInfo,
+                                                      kAudioUnitScope_Global, 0, &state, &size));
+                EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), kAudioUnitProperty_ClassInfo,
+                                                      kAudioUnitScope_Global, 0, &state, sizeof state));
+                CFRelease(state);
+                calls.fetch_add(1);
+            }
+        });
+        for (unsigned b = 0; b < blocks; ++b) {
+            // Render overlaps the other calls: the first blocks wait for them.
+            while (b < blocks / 4 && calls.load() < static_cast<int>(b)) {
+                std::this_thread::yield();
+            }
+            ASSERT_EQ(noErr, host.render(block));
+            for (unsigned c = 0; c < channels; ++c) {
+                ASSERT_EQ(0, memcmp(host.m_input.channels[c].data() + static_cast<size_t>(b) * block,
+                                    host.m_output[c].data(), block * sizeof(float)))
+                    << channels << " channels, block " << b << ", channel " << c;
+            }
+        }
+        done.store(true);
+        for (std::thread& thread : others) {
+            thread.join();
+        }
+        const UInt32 off = 0;
+        EXPECT_EQ(noErr, AudioUnitSetProperty(host.unit(), kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global,
+                                              0, &off, sizeof off));
+        ASSERT_EQ(noErr, host.render(block));
+        EXPECT_GT(host.reading(zntl::ZINTEL_PROPERTY_PEAK_LEFT), LOWEST_DB + 1);
+        EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+        EXPECT_NEAR(LOWEST_DB, host.reading(zntl::ZINTEL_PROPERTY_PEAK_LEFT), 0.01);
+        EXPECT_NEAR(LOWEST_DB, host.reading(zntl::ZINTEL_PROPERTY_PEAK_HOLD_LEFT), 0.01);
+        EXPECT_EQ(-120.0, host.reading(zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT));
+    }
+}
 }
 
 #include "support/realtimewatch.h"
@@ -218,9 +304,13 @@ TEST(MeterEntry, RenderAllocatesNothingAndLocksNothing)
         MeterHost host;
         ASSERT_EQ(noErr, host.setFormat(channels, 48000));
         ASSERT_EQ(noErr, host.initialize());
-        host.setInput(sines(channels, 48000, 48000));
+        std::vector<std::vector<float>> input = sines(channels, 58000, 48000);
+        // Samples that are not finite take the meters' other paths.
+        input[0][45000] = std::numeric_limits<float>::quiet_NaN();
+        input[channels - 1][46000] = std::numeric_limits<float>::infinity();
+        host.setInput(input);
         ASSERT_EQ(noErr, host.render(10000)); // the host's buffers exist before the watch
-        OSStatus results[4];
+        OSStatus results[5];
         double reading = 0;
         qorvtest::RealTimeWatch watch;
         results[0] = host.render(10000);
@@ -230,6 +320,8 @@ TEST(MeterEntry, RenderAllocatesNothingAndLocksNothing)
         host.m_input.silent = true;
         results[2] = host.render(10000);
         results[3] = host.render(10000);
+        host.m_input.silent = false;
+        results[4] = host.render(10000);
         watch.stop();
         reading = host.reading(zntl::ZINTEL_PROPERTY_PEAK_LEFT);
         for (OSStatus result : results) {
