@@ -16,7 +16,8 @@ class AppleConvolver : public BasicConvolver<T, W> {
 public:
     AppleConvolver(const W* kernel, unsigned nKernelSamples, unsigned nMaxSegmentSamples)
         : BasicConvolver<T, W>(kernel, nKernelSamples, nMaxSegmentSamples)
-        , m_scratch(new T[nMaxSegmentSamples + 2 * nKernelSamples + 1]())
+        // Written whole, zeros around the samples, before every use.
+        , m_scratch(new T[nMaxSegmentSamples + 2 * nKernelSamples + 1])
     {
     }
 

@@ -29,7 +29,8 @@ public:
         for (unsigned k = 0; k < nKernelSamples; ++k) {
             m_kernel[k] = kernel[k];
         }
-        m_segment = new T[nKernelSamples + nMaxSegmentSamples - 1]();
+        // Every segment is written whole before it is read.
+        m_segment = new T[nKernelSamples + nMaxSegmentSamples - 1];
         if (nKernelSamples > 1) {
             m_tail = new T[nKernelSamples - 1]();
         }

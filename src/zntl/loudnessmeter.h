@@ -238,9 +238,13 @@ public:
     double getCalibrationGain(double targetLevel, const T* source, unsigned nFrames, unsigned stride) override
     {
         double sum = 0.0;
-        for (unsigned i = 0; i < nFrames; ++i) {
-            const double x = source[static_cast<size_t>(i) * stride];
-            sum += x * x;
+        if (1 == stride) {
+            sum = sum_of_squares(source, nFrames);
+        } else {
+            for (unsigned i = 0; i < nFrames; ++i) {
+                const double x = source[static_cast<size_t>(i) * stride];
+                sum += x * x;
+            }
         }
         const double ms = sum / nFrames;
         return sqrt(pow(10.0, (targetLevel - SINE_RMS_OFFSET_DB) / 10.0) / ms);
@@ -379,10 +383,10 @@ public:
 };
 
 // K-weighted mean square over a sliding window of 0.4 s (fast) or 3 s (slow).
-// The window's memory is asked for zeroed and untouched: the system gives
-// its pages as they are first written, so a window that is never used (or
-// used at a low rate) costs nothing; until it has been filled once, its
-// unwritten part counts as silence.
+// The window is never cleared: until it has been filled once, its unwritten
+// part counts as silence. So making or resetting a meter costs no clearing
+// of up to 2.3 million samples, and the system gives the window's pages as
+// they are first written.
 template <typename T>
 class LkfsMeter : public LoudnessMeter<T> {
 public:
@@ -398,15 +402,12 @@ public:
         , m_position(0)
         , m_filled(false)
     {
-        m_window = static_cast<T*>(calloc(m_windowLength, sizeof(T)));
-        if (!m_window) {
-            throw std::bad_alloc();
-        }
+        m_window = new T[m_windowLength];
     }
     LkfsMeter(const LkfsMeter&) = delete;
     LkfsMeter& operator=(const LkfsMeter&) = delete;
 
-    ~LkfsMeter() override { free(m_window); }
+    ~LkfsMeter() override { delete[] m_window; }
 
     double getCalibrationGain(double targetLevel, const T* source, unsigned nFrames, unsigned stride) override
     {
@@ -416,10 +417,7 @@ public:
             buffer[i] = source[static_cast<size_t>(i) * stride];
         }
         m_filter.filter(buffer, buffer, nFrames, 1, false);
-        double sum = 0.0;
-        for (unsigned i = 0; i < nFrames; ++i) {
-            sum += static_cast<double>(buffer[i]) * buffer[i];
-        }
+        const double sum = sum_of_squares(buffer, nFrames);
         const double ms = sum / nFrames;
         return sqrt(pow(10.0, (targetLevel + 0.691) / 10.0) / ms);
     }

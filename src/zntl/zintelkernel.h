@@ -86,7 +86,7 @@ public:
         m_random = m_calibration->m_noise->random;
         m_pinkNoise = m_calibration->m_noise->pinkNoise;
         m_pinkNoiseFilter.copyStateFrom(m_calibration->m_pinkNoiseFilter);
-        m_lkfsMeters[0]->m_filter.copyStateFrom(m_calibration->m_lkfsMeter.m_filter);
+        m_lkfsMeters[0]->m_filter.copyStateFrom(m_calibration->m_kWeighting);
         updateGainFilter();
     }
     ZintelKernel(const ZintelKernel&) = delete;
@@ -263,7 +263,7 @@ public:
     KScale m_kScale;
     UpsampleRate m_upsampleRate;
     double m_sampleRate;
-    // Shared with the other kernels at this rate while this one lives.
+    // Shared with the other kernels at this rate.
     std::shared_ptr<const Calibration<T> > m_calibration;
 };
 

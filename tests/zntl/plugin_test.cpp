@@ -1,5 +1,6 @@
 // The meter plug-in and its kernels, driven the way the adapter drives them.
 #include "support/instructionsets.h"
+#include "support/realtimewatch.h"
 #include "support/valuearrays.h"
 #include "zntl/meterenums.h"
 #include "zntl/zintelkernel.h"
@@ -436,6 +437,23 @@ TEST(ZintelPlugin, SamplesThatAreNotFiniteShowAsOversAndPass)
             }
         }
     }
+}
+
+// A reset that the audio thread takes up allocates nothing and locks
+// nothing, at any factor.
+TEST(ZintelPlugin, ResetAllocatesNothingAndLocksNothing)
+{
+    Meter meter(384000, 6);
+    Parameters parameters;
+    parameters.m_values[zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE] = 3;
+    std::vector<double> block(6 * 4096, 0.25);
+    render(meter, parameters, block, 6);
+    qorvtest::RealTimeWatch watch;
+    meter.reset();
+    watch.stop();
+    EXPECT_EQ(0, watch.allocations());
+    EXPECT_EQ(0, watch.locks());
+    EXPECT_NEAR(LOWEST_DB, read(meter, zntl::ZINTEL_PROPERTY_PEAK_LEFT), 0.01);
 }
 
 TEST(ZintelKernel, SilentFlagPassesThrough)
