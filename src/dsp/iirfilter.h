@@ -277,10 +277,7 @@ protected:
 
     // One second-order stage, transposed direct form II:
     // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
-    struct _Section {
-        W b0, b1, b2, a1, a2;
-        T s1, s2;
-    };
+    typedef lanes::SectionOf<W, T> _Section;
 
     void setSections(const std::vector<_Section>& sections)
     {
@@ -496,62 +493,48 @@ private:
     static void filterLanes(IirFilter* const filters[], unsigned width, const double* source, size_t stride,
                             double* const destinations[], unsigned nFrames)
     {
-        const unsigned n = filters[0]->m_nSections;
-        lanes::Section sections[6];
-        double s1[6 * 4];
-        double s2[6 * 4];
-        for (unsigned s = 0; s < n; ++s) {
-            const _Section& section = filters[0]->m_sections[s];
-            sections[s] = lanes::Section{section.b0, section.b1, section.b2, section.a1, section.a2};
-            for (unsigned c = 0; c < width; ++c) {
-                s1[s * width + c] = filters[c]->m_sections[s].s1;
-                s2[s * width + c] = filters[c]->m_sections[s].s2;
-            }
+        lanes::Section* channels[4];
+        for (unsigned c = 0; c < width; ++c) {
+            channels[c] = filters[c]->m_sections;
         }
-        switch (n) {
+        switch (filters[0]->m_nSections) {
         case 1:
-            runLanes<1>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<1>(width, channels, source, stride, destinations, nFrames);
             break;
         case 2:
-            runLanes<2>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<2>(width, channels, source, stride, destinations, nFrames);
             break;
         case 3:
-            runLanes<3>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<3>(width, channels, source, stride, destinations, nFrames);
             break;
         case 4:
-            runLanes<4>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<4>(width, channels, source, stride, destinations, nFrames);
             break;
         case 5:
-            runLanes<5>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<5>(width, channels, source, stride, destinations, nFrames);
             break;
         default:
-            runLanes<6>(width, sections, s1, s2, source, stride, destinations, nFrames);
+            runLanes<6>(width, channels, source, stride, destinations, nFrames);
             break;
-        }
-        for (unsigned s = 0; s < n; ++s) {
-            for (unsigned c = 0; c < width; ++c) {
-                filters[c]->m_sections[s].s1 = s1[s * width + c];
-                filters[c]->m_sections[s].s2 = s2[s * width + c];
-            }
         }
     }
 
     template <unsigned N>
-    static void runLanes(unsigned width, const lanes::Section* sections, double* s1, double* s2,
-                         const double* source, size_t stride, double* const destinations[], unsigned nFrames)
+    static void runLanes(unsigned width, lanes::Section* const* channels, const double* source, size_t stride,
+                         double* const destinations[], unsigned nFrames)
     {
 #if QORV_DSP_X86_VECTOR
         if (has_fused_multiply_add()) {
             if (4 == width) {
-                lanes::run_four_fused<N>(sections, s1, s2, source, stride, destinations, nFrames);
+                lanes::run_four_fused<N>(channels, source, stride, destinations, nFrames);
             } else {
-                lanes::run_pair_fused<N>(sections, s1, s2, source, stride, destinations, nFrames);
+                lanes::run_pair_fused<N>(channels, source, stride, destinations, nFrames);
             }
             return;
         }
 #endif
 #if defined(__GNUC__)
-        lanes::run_pair_plain<N>(sections, s1, s2, source, stride, destinations, nFrames);
+        lanes::run_pair_plain<N>(channels, source, stride, destinations, nFrames);
 #endif
     }
 

@@ -21,21 +21,28 @@
 namespace dsp {
 namespace lanes {
 
-// One section's weights, as the section loops use them:
+// One second-order stage, transposed direct form II, with its state:
 // y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
-struct Section {
-    double b0, b1, b2, a1, a2;
+template <typename W, typename T>
+struct SectionOf {
+    W b0, b1, b2, a1, a2;
+    T s1, s2;
 };
 
-// Channel c of the interleaved source (source[c + j x stride]) through the
-// n sections into destinations[c][j]. States: s1[s x width + c].
+typedef SectionOf<double, double> Section;
+
+// Channel c of the interleaved source (source[c + j x stride]) through
+// the n sections of channels[c] into destinations[c][j]; the weights are
+// channel 0's, which every channel has too. The states are read from the
+// sections and written back.
 #if defined(__GNUC__)
 typedef double Pair __attribute__((vector_size(16)));
 
 template <unsigned N>
-void run_pair_plain(const Section* sections, double* s1, double* s2, const double* source, size_t stride,
-                    double* const* destinations, unsigned nFrames)
+void run_pair_plain(Section* const* channels, const double* source, size_t stride, double* const* destinations,
+                    unsigned nFrames)
 {
+    const Section* sections = channels[0];
     Pair b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
     for (unsigned s = 0; s < N; ++s) {
         b0[s] = Pair{sections[s].b0, sections[s].b0};
@@ -43,8 +50,8 @@ void run_pair_plain(const Section* sections, double* s1, double* s2, const doubl
         b2[s] = Pair{sections[s].b2, sections[s].b2};
         a1[s] = Pair{sections[s].a1, sections[s].a1};
         a2[s] = Pair{sections[s].a2, sections[s].a2};
-        t1[s] = Pair{s1[2 * s], s1[2 * s + 1]};
-        t2[s] = Pair{s2[2 * s], s2[2 * s + 1]};
+        t1[s] = Pair{channels[0][s].s1, channels[1][s].s1};
+        t2[s] = Pair{channels[0][s].s2, channels[1][s].s2};
     }
     double* out0 = destinations[0];
     double* out1 = destinations[1];
@@ -61,10 +68,10 @@ void run_pair_plain(const Section* sections, double* s1, double* s2, const doubl
         out1[j] = x[1];
     }
     for (unsigned s = 0; s < N; ++s) {
-        s1[2 * s] = t1[s][0];
-        s1[2 * s + 1] = t1[s][1];
-        s2[2 * s] = t2[s][0];
-        s2[2 * s + 1] = t2[s][1];
+        channels[0][s].s1 = t1[s][0];
+        channels[1][s].s1 = t1[s][1];
+        channels[0][s].s2 = t2[s][0];
+        channels[1][s].s2 = t2[s][1];
     }
 }
 #endif
@@ -73,9 +80,10 @@ void run_pair_plain(const Section* sections, double* s1, double* s2, const doubl
 // As the fused one-channel loop: y = fma(b0, x, s1);
 // s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y).
 template <unsigned N>
-QORV_DSP_AVX2_FUSED void run_pair_fused(const Section* sections, double* s1, double* s2, const double* source,
-                                        size_t stride, double* const* destinations, unsigned nFrames)
+QORV_DSP_AVX2_FUSED void run_pair_fused(Section* const* channels, const double* source, size_t stride,
+                                        double* const* destinations, unsigned nFrames)
 {
+    const Section* sections = channels[0];
     __m128d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
     for (unsigned s = 0; s < N; ++s) {
         b0[s] = _mm_set1_pd(sections[s].b0);
@@ -83,8 +91,8 @@ QORV_DSP_AVX2_FUSED void run_pair_fused(const Section* sections, double* s1, dou
         b2[s] = _mm_set1_pd(sections[s].b2);
         a1[s] = _mm_set1_pd(-sections[s].a1);
         a2[s] = _mm_set1_pd(-sections[s].a2);
-        t1[s] = _mm_loadu_pd(s1 + 2 * s);
-        t2[s] = _mm_loadu_pd(s2 + 2 * s);
+        t1[s] = _mm_set_pd(channels[1][s].s1, channels[0][s].s1);
+        t2[s] = _mm_set_pd(channels[1][s].s2, channels[0][s].s2);
     }
     double* out0 = destinations[0];
     double* out1 = destinations[1];
@@ -101,15 +109,18 @@ QORV_DSP_AVX2_FUSED void run_pair_fused(const Section* sections, double* s1, dou
         _mm_storeh_pd(out1 + j, x);
     }
     for (unsigned s = 0; s < N; ++s) {
-        _mm_storeu_pd(s1 + 2 * s, t1[s]);
-        _mm_storeu_pd(s2 + 2 * s, t2[s]);
+        _mm_storel_pd(&channels[0][s].s1, t1[s]);
+        _mm_storeh_pd(&channels[1][s].s1, t1[s]);
+        _mm_storel_pd(&channels[0][s].s2, t2[s]);
+        _mm_storeh_pd(&channels[1][s].s2, t2[s]);
     }
 }
 
 template <unsigned N>
-QORV_DSP_AVX2_FUSED void run_four_fused(const Section* sections, double* s1, double* s2, const double* source,
-                                        size_t stride, double* const* destinations, unsigned nFrames)
+QORV_DSP_AVX2_FUSED void run_four_fused(Section* const* channels, const double* source, size_t stride,
+                                        double* const* destinations, unsigned nFrames)
 {
+    const Section* sections = channels[0];
     __m256d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
     for (unsigned s = 0; s < N; ++s) {
         b0[s] = _mm256_set1_pd(sections[s].b0);
@@ -117,8 +128,8 @@ QORV_DSP_AVX2_FUSED void run_four_fused(const Section* sections, double* s1, dou
         b2[s] = _mm256_set1_pd(sections[s].b2);
         a1[s] = _mm256_set1_pd(-sections[s].a1);
         a2[s] = _mm256_set1_pd(-sections[s].a2);
-        t1[s] = _mm256_loadu_pd(s1 + 4 * s);
-        t2[s] = _mm256_loadu_pd(s2 + 4 * s);
+        t1[s] = _mm256_set_pd(channels[3][s].s1, channels[2][s].s1, channels[1][s].s1, channels[0][s].s1);
+        t2[s] = _mm256_set_pd(channels[3][s].s2, channels[2][s].s2, channels[1][s].s2, channels[0][s].s2);
     }
     double* out0 = destinations[0];
     double* out1 = destinations[1];
@@ -140,9 +151,14 @@ QORV_DSP_AVX2_FUSED void run_four_fused(const Section* sections, double* s1, dou
         _mm_storel_pd(out2 + j, high);
         _mm_storeh_pd(out3 + j, high);
     }
+    double lanes[2][4];
     for (unsigned s = 0; s < N; ++s) {
-        _mm256_storeu_pd(s1 + 4 * s, t1[s]);
-        _mm256_storeu_pd(s2 + 4 * s, t2[s]);
+        _mm256_storeu_pd(lanes[0], t1[s]);
+        _mm256_storeu_pd(lanes[1], t2[s]);
+        for (unsigned c = 0; c < 4; ++c) {
+            channels[c][s].s1 = lanes[0][c];
+            channels[c][s].s2 = lanes[1][c];
+        }
     }
 }
 #endif

@@ -213,6 +213,9 @@ private:
 
 // 10 log10 2: makes a full-scale sine read 0 dB on an RMS scale.
 static const double SINE_RMS_OFFSET_DB = 3.010299956639812;
+// 10 / ln 10: a power's natural logarithm in dB (one logarithm, where
+// 10 log10 takes two).
+static const double DB_PER_NEPER = 4.3429448190325182;
 
 // Smoothed RMS level in dB of the signal band-limited to 20 Hz .. 20 kHz,
 // over the latest 1024 samples whatever the rate; the old reading's weight
@@ -233,6 +236,7 @@ public:
         , m_decay([sampleRate](double frames) { return pow(0.001, frames / (0.6 * sampleRate)); })
     {
         memset(m_window, 0, sizeof m_window);
+        memset(m_cellSums, 0, sizeof m_cellSums);
     }
 
     double getCalibrationGain(double targetLevel, const T* source, unsigned nFrames, unsigned stride) override
@@ -263,10 +267,9 @@ public:
             const unsigned start = m_position;
             const unsigned n = stretchLength(nFrames - done);
             T* stretch = m_window + start;
-            const double removed = sum_of_squares(stretch, n);
             copy_finite(source + static_cast<size_t>(done) * stride, stride, stretch, n);
             m_filter.filter(stretch, stretch, n, 1, false);
-            advance(removed, sum_of_squares(stretch, n), n);
+            advance(n);
             done += n;
         }
         updateLoudness(nFrames);
@@ -302,9 +305,23 @@ public:
     {
         m_filter.reset();
         memset(m_window, 0, sizeof m_window);
-        m_sum.reset();
+        memset(m_cellSums, 0, sizeof m_cellSums);
         m_loudness.store(m_floor, std::memory_order_relaxed);
         m_position = 0;
+    }
+
+    // The sum of the squares of the window's samples: of the cells' sums,
+    // always in the same order, so it depends only on what the window holds.
+    double windowSum() const
+    {
+        double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+        for (unsigned k = 0; k < CELLS; k += 4) {
+            p0 += m_cellSums[k];
+            p1 += m_cellSums[k + 1];
+            p2 += m_cellSums[k + 2];
+            p3 += m_cellSums[k + 3];
+        }
+        return (p0 + p1) + (p2 + p3);
     }
 
 private:
@@ -316,19 +333,17 @@ private:
     {
         dsp::IirFilter<T>* filters[MAX_CHANNELS];
         T* stretches[MAX_CHANNELS];
-        double removed[MAX_CHANNELS];
         for (unsigned done = 0; done < nFrames;) {
             const unsigned start = meters[0]->m_position;
             const unsigned n = meters[0]->stretchLength(nFrames - done);
             for (unsigned c = 0; c < nMeters; ++c) {
                 filters[c] = &meters[c]->m_filter;
                 stretches[c] = meters[c]->m_window + start;
-                removed[c] = sum_of_squares(stretches[c], n);
             }
             dsp::IirFilter<T>::filterChannels(filters, nMeters, source + static_cast<size_t>(done) * stride, stride,
                                               stretches, n);
             for (unsigned c = 0; c < nMeters; ++c) {
-                meters[c]->advance(removed[c], sum_of_squares(stretches[c], n), n);
+                meters[c]->advance(n);
             }
             done += n;
         }
@@ -343,25 +358,25 @@ private:
         return remaining < m_windowLength - m_position ? remaining : m_windowLength - m_position;
     }
 
-    // A stretch of n samples was written at the position.
-    void advance(double removed, double added, unsigned n)
+    // A stretch of n samples was written at the position: the cells it
+    // touched are summed again.
+    void advance(unsigned n)
     {
-        m_sum.replace(removed, added);
-        m_position += n;
-        if (m_position == m_windowLength) {
-            m_position = 0;
-            m_sum.wrap();
+        const unsigned end = m_position + n;
+        for (unsigned k = m_position / CELL_LENGTH; k * CELL_LENGTH < end; ++k) {
+            m_cellSums[k] = sum_of_squares(m_window + k * CELL_LENGTH, CELL_LENGTH);
         }
+        m_position = end == m_windowLength ? 0 : end;
     }
 
     void updateLoudness(unsigned nFrames)
     {
-        double ms = m_sum.get() / m_windowLength;
+        double ms = windowSum() / m_windowLength;
         if (!(ms > DBL_MIN)) {
             ms = DBL_MIN;
         }
         const double c = m_decay(nFrames);
-        double loudness = (10.0 * log10(ms) + SINE_RMS_OFFSET_DB) * (1.0 - c)
+        double loudness = (DB_PER_NEPER * log(ms) + SINE_RMS_OFFSET_DB) * (1.0 - c)
                           + c * m_loudness.load(std::memory_order_relaxed);
         if (m_floor > loudness) {
             loudness = m_floor;
@@ -377,7 +392,13 @@ public:
     double m_floor;
     unsigned m_windowLength;
     unsigned m_position;
-    WindowSum m_sum;
+    // The window's sum of squares is kept as the sums of cells of 32
+    // samples; a stretch sums again only the cells it wrote. So the sum is
+    // exact after every block, never below 0 and never drifts, and a block
+    // of 32 frames costs 32 squares and 32 additions.
+    static const unsigned CELL_LENGTH = 32;
+    static const unsigned CELLS = WINDOW_LENGTH / CELL_LENGTH;
+    double m_cellSums[CELLS];
     // The old reading's weight after a block, by the block's length.
     DecayPowers m_decay;
 };

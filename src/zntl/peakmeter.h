@@ -135,12 +135,18 @@ private:
             meterBlock(samples + b * stride, n, stride, v);
         }
         m_level.store(v.level, std::memory_order_relaxed);
-        double expected = clip0;
-        m_clipLevel.compare_exchange_strong(expected, v.clip, std::memory_order_relaxed);
-        expected = hold0;
-        if (m_holdCounter.load(std::memory_order_relaxed) == counter0
-            && m_holdLevel.compare_exchange_strong(expected, v.hold, std::memory_order_relaxed)) {
-            m_holdCounter.store(v.counter, std::memory_order_relaxed);
+        // Unchanged values need no exchange, only the check that no reset
+        // came.
+        if (v.clip != clip0) {
+            double expected = clip0;
+            m_clipLevel.compare_exchange_strong(expected, v.clip, std::memory_order_relaxed);
+        }
+        if (m_holdCounter.load(std::memory_order_relaxed) == counter0) {
+            double expected = hold0;
+            if (v.hold != hold0 ? m_holdLevel.compare_exchange_strong(expected, v.hold, std::memory_order_relaxed)
+                                : m_holdLevel.load(std::memory_order_relaxed) == hold0) {
+                m_holdCounter.store(v.counter, std::memory_order_relaxed);
+            }
         }
     }
 

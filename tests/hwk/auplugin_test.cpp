@@ -151,12 +151,13 @@ TEST_F(AuPluginTest, FormatChangeWhileInitialisedIsRefusedAndRateReachesThePlugi
 TEST_F(AuPluginTest, RenderPassesAudioThroughBitExactInSegments)
 {
     const UInt32 channelCounts[] = {1, 2, 3, 4, 5, 6};
-    const UInt32 frameCounts[] = {1, 4096, 10000};
+    // An odd last segment leaves a frame after the stereo pairs.
+    const UInt32 frameCounts[] = {1, 4096, 10000, 10001};
     for (UInt32 channels : channelCounts) {
         for (UInt32 frames : frameCounts) {
             TestHost host;
             ASSERT_EQ(noErr, host.setFormat(channels, channels));
-            ASSERT_EQ(noErr, host.setMaxFrames(10000));
+            ASSERT_EQ(noErr, host.setMaxFrames(10001));
             ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
             host.setInput(channels, frames, test_signal);
             host.prepareOutput(channels, frames);

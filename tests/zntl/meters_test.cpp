@@ -420,7 +420,8 @@ TEST(LoudnessMeters, WindowSumsFollowTheWindowsExactlyAndNeverGoBelowZero)
                             sum, bound)
                     << signal.name << " after " << done;
             }
-            ASSERT_NEAR(static_cast<double>(exact_window_sum(rms, rms.m_windowLength)), rms.m_sum.get(), bound)
+            ASSERT_NEAR(static_cast<double>(exact_window_sum(rms, rms.m_windowLength)), rms.windowSum(),
+                        1e-13 * static_cast<double>(exact_window_sum(rms, rms.m_windowLength)))
                 << signal.name << " after " << done;
             ASSERT_FALSE(std::isnan(rms.getLoudness()));
             // Once the filters have rung out (their squares underflow to 0
