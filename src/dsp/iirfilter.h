@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -480,10 +481,10 @@ private:
         if (m_nSections != other.m_nSections) {
             return false;
         }
+        // The same bits, so that the same arithmetic follows (a weight of
+        // -0 is not one of +0 here).
         for (unsigned s = 0; s < m_nSections; ++s) {
-            const _Section& a = m_sections[s];
-            const _Section& b = other.m_sections[s];
-            if (a.b0 != b.b0 || a.b1 != b.b1 || a.b2 != b.b2 || a.a1 != b.a1 || a.a2 != b.a2) {
+            if (0 != memcmp(&m_sections[s].b0, &other.m_sections[s].b0, 5 * sizeof(W))) {
                 return false;
             }
         }

@@ -23,6 +23,7 @@ namespace lanes {
 
 // One second-order stage, transposed direct form II, with its state:
 // y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
+// The five weights lie side by side, before the state.
 template <typename W, typename T>
 struct SectionOf {
     W b0, b1, b2, a1, a2;

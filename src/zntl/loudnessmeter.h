@@ -278,9 +278,10 @@ public:
     // Meters channel c of an interleaved block (source + c, frames stride
     // apart) with meters[c], for c below nMeters: the same as each meter
     // processing its channel alone. The band-pass filters of meters whose
-    // windows are at the same place run side by side. Allocates nothing.
+    // windows are at the same place run side by side. knownFinite: the
+    // caller has seen that every sample is finite. Allocates nothing.
     static void processChannels(RmsMeter* const meters[], unsigned nMeters, const T* source, unsigned stride,
-                                unsigned nFrames)
+                                unsigned nFrames, bool knownFinite = false)
     {
         for (unsigned c = 0; c < nMeters;) {
             unsigned n = 1;
@@ -290,7 +291,7 @@ public:
             // A sample that is not finite must not reach a filter: such a
             // block goes through each meter's own path, which meters it as
             // silence.
-            if (1 == n || !all_finite(source + c, n, stride, nFrames)) {
+            if (1 == n || !(knownFinite || all_finite(source + c, n, stride, nFrames))) {
                 for (unsigned i = 0; i < n; ++i) {
                     meters[c + i]->process(source + c + i, nFrames, stride);
                 }

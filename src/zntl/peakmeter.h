@@ -66,24 +66,47 @@ public:
 
     ~PeakMeter() { delete[] m_buffer; }
 
-    // Allocates nothing.
-    void process(const T* source, unsigned nFrames, unsigned stride)
+    // Allocates nothing. Answers whether every sample metered was finite.
+    bool process(const T* source, unsigned nFrames, unsigned stride)
     {
         UTIL_ASSERT(0 == (m_nSamples % m_upsampleRate));
         const unsigned chunkFrames = m_nSamples / m_upsampleRate;
+        bool finite = true;
         while (nFrames > 0) {
             const unsigned n = nFrames < chunkFrames ? nFrames : chunkFrames;
             if (1 == m_upsampleRate) {
                 // Upsampling by 1 leaves the samples as they are: meter them
                 // where they lie.
-                meterChunk(source, n, stride);
+                finite &= meterChunk(source, n, stride);
             } else {
                 m_filter.upsampleInto(source, n, stride, m_buffer);
-                meterChunk(m_buffer, n * m_upsampleRate, 1);
+                finite &= meterChunk(m_buffer, n * m_upsampleRate, 1);
             }
             source += static_cast<size_t>(n) * stride;
             nFrames -= n;
         }
+        return finite;
+    }
+
+    // Meters channel c of an interleaved block (source + c, frames stride
+    // apart) with meters[c], for c below nMeters: the same as each meter
+    // processing its channel alone. Neighbouring meters at factor 1 of one
+    // rate take their samples two or four channels at a time on the vector
+    // path. Allocates nothing. Answers whether every sample was finite.
+    static bool processChannels(PeakMeter* const meters[], unsigned nMeters, const T* source, unsigned stride,
+                                unsigned nFrames)
+    {
+        bool finite = true;
+        for (unsigned c = 0; c < nMeters;) {
+            const unsigned width = togetherWidth(meters + c, nMeters - c);
+            if (1 == width) {
+                finite &= meters[c]->process(source + c, nFrames, stride);
+            } else {
+                finite &= processTogether(meters + c, width, source + c, stride, nFrames);
+            }
+            c += width;
+        }
+        return finite;
     }
 
     void reset()
@@ -96,59 +119,85 @@ public:
     }
 
 private:
-    // What the metering of a chunk carries from sample to sample.
+    // What the metering of a chunk carries from sample to sample, and the
+    // fields as the chunk found them.
     struct _Levels {
         double level;
         double clip;
         double hold;
         unsigned counter;
         bool infinite;
+        double clip0;
+        double hold0;
+        unsigned counter0;
     };
 
     // Of n samples x_j: the largest |x_j|, the largest |x_j| x falls[j], and
-    // the sum of the |x_j|, which is finite only when every sample is.
+    // whether each is finite.
     struct _Summary {
         double max;
         double fallen;
-        double sum;
+        bool finite;
     };
 
     static double magnitude(T x) { return std::fabs(static_cast<double>(x)); }
 
-    void meterChunk(const T* samples, unsigned nSamples, size_t stride)
+    // Locals keep the metering in registers; the fields are stored once per
+    // chunk. A reset from another thread during the chunk changes a field
+    // under us: then the reset stands and the chunk's value for that field
+    // is dropped.
+    _Levels loadLevels() const
     {
-        // Locals keep the loop in registers; the fields are stored once
-        // per chunk. A reset from another thread during the chunk changes
-        // a field under us: then the reset stands and the chunk's value
-        // for that field is dropped.
         _Levels v;
-        const double clip0 = m_clipLevel.load(std::memory_order_relaxed);
-        const double hold0 = m_holdLevel.load(std::memory_order_relaxed);
-        const unsigned counter0 = m_holdCounter.load(std::memory_order_relaxed);
+        v.clip0 = m_clipLevel.load(std::memory_order_relaxed);
+        v.hold0 = m_holdLevel.load(std::memory_order_relaxed);
+        v.counter0 = m_holdCounter.load(std::memory_order_relaxed);
         v.level = m_level.load(std::memory_order_relaxed);
-        v.clip = clip0;
-        v.hold = hold0;
-        v.counter = counter0;
+        v.clip = v.clip0;
+        v.hold = v.hold0;
+        v.counter = v.counter0;
         v.infinite = m_infiniteHold;
-        for (unsigned b = 0; b < nSamples; b += BLOCK) {
-            const unsigned n = nSamples - b < BLOCK ? nSamples - b : BLOCK;
-            meterBlock(samples + b * stride, n, stride, v);
-        }
+        return v;
+    }
+
+    void storeLevels(const _Levels& v)
+    {
         m_level.store(v.level, std::memory_order_relaxed);
         // Unchanged values need no exchange, only the check that no reset
         // came.
-        if (v.clip != clip0) {
-            double expected = clip0;
+        if (v.clip != v.clip0) {
+            double expected = v.clip0;
             m_clipLevel.compare_exchange_strong(expected, v.clip, std::memory_order_relaxed);
         }
-        if (m_holdCounter.load(std::memory_order_relaxed) == counter0) {
-            double expected = hold0;
-            if (v.hold != hold0 ? m_holdLevel.compare_exchange_strong(expected, v.hold, std::memory_order_relaxed)
-                                : m_holdLevel.load(std::memory_order_relaxed) == hold0) {
+        if (m_holdCounter.load(std::memory_order_relaxed) == v.counter0) {
+            double expected = v.hold0;
+            if (v.hold != v.hold0 ? m_holdLevel.compare_exchange_strong(expected, v.hold, std::memory_order_relaxed)
+                                  : m_holdLevel.load(std::memory_order_relaxed) == v.hold0) {
                 m_holdCounter.store(v.counter, std::memory_order_relaxed);
             }
         }
     }
+
+    bool meterChunk(const T* samples, unsigned nSamples, size_t stride)
+    {
+        _Levels v = loadLevels();
+        bool finite = true;
+        for (unsigned b = 0; b < nSamples; b += BLOCK) {
+            const unsigned n = nSamples - b < BLOCK ? nSamples - b : BLOCK;
+            const T* x = samples + b * stride;
+            _Summary s = {0.0, 0.0, true};
+            if (!needsEachSample(v, n)) {
+                s = summarise(x, n, stride, fallsFor(n));
+            }
+            finite &= meterBlock(x, n, stride, v, s);
+        }
+        storeLevels(v);
+        return finite;
+    }
+
+    // Samples j of a block of n are weighed with falls[n - j], which
+    // fallsToEnd holds for a full block.
+    const double* fallsFor(unsigned n) const { return m_fallsToEnd + (BLOCK - n); }
 
     // Up to BLOCK samples at once. The level falls by the same factor every
     // sample, so after the block it is the largest of the starting level and
@@ -156,33 +205,23 @@ private:
     // one maximum of products with precomputed powers of the fall, instead
     // of a chain of maxima and products. Clip and hold change only where a
     // sample reaches them, which the block's maximum shows, and then take
-    // that sample's own value. A block that holds a sample that is not
-    // finite, or in which the hold's ten seconds run out (its value then is
-    // the falling level at that sample), or that starts with the level at
-    // the hold (after a hold reset) is metered sample by sample.
-    void meterBlock(const T* x, unsigned n, size_t stride, _Levels& v) const
+    // that sample's own value. A block in which the hold's ten seconds run
+    // out (its value then is the falling level at that sample), or that
+    // starts with the level at the hold (after a hold reset), or that holds
+    // a sample that is not finite, is metered sample by sample.
+    bool needsEachSample(const _Levels& v, unsigned n) const
     {
         const bool timeout = !v.infinite && static_cast<unsigned long long>(v.counter) + n > m_holdCount;
         const bool levelAtHold = v.level >= v.hold && !(0.0 == v.level && 0.0 == v.hold);
-        if (timeout || levelAtHold) {
-            meterExactly(x, n, stride, v);
-            return;
-        }
-        // Sample j is weighed with falls[n - j], which fallsToEnd holds for
-        // a full block.
-        const double* falls = m_fallsToEnd + (BLOCK - n);
-        _Summary s;
-#if QORV_DSP_X86_VECTOR
-        if (std::is_same<T, double>::value && dsp::INSTRUCTION_SET_AVX2 == dsp::instruction_set()) {
-            s = summariseAvx2(reinterpret_cast<const double*>(x), n, stride, falls);
-        } else
-#endif
-        {
-            s = summarisePortable(x, n, stride, falls);
-        }
-        if (!(s.sum <= DBL_MAX)) {
-            meterExactly(x, n, stride, v);
-            return;
+        return timeout || levelAtHold;
+    }
+
+    // Meters a block with its summary, made unless needsEachSample. Answers
+    // whether every sample was finite.
+    bool meterBlock(const T* x, unsigned n, size_t stride, _Levels& v, const _Summary& s) const
+    {
+        if (needsEachSample(v, n) || !s.finite) {
+            return meterExactly(x, n, stride, v);
         }
         if (s.max >= (v.clip > 1.0 ? v.clip : 1.0)) {
             v.clip = s.max;
@@ -202,15 +241,18 @@ private:
         }
         const double level = v.level * m_falls[n];
         v.level = s.fallen > level ? s.fallen : level;
+        return true;
     }
 
     // The level, clip and hold rules applied to each sample in turn.
-    void meterExactly(const T* x, unsigned n, size_t stride, _Levels& v) const
+    bool meterExactly(const T* x, unsigned n, size_t stride, _Levels& v) const
     {
+        bool finite = true;
         for (unsigned j = 0; j < n; ++j) {
             double a = magnitude(x[j * stride]);
             if (!(a <= DBL_MAX)) {
                 a = 1.0;
+                finite = false;
             }
             v.level = a > v.level ? a : v.level;
             if (a >= (v.clip > 1.0 ? v.clip : 1.0)) {
@@ -225,37 +267,84 @@ private:
             }
             v.level *= m_fall;
         }
+        return finite;
     }
 
-    // Four lanes, sample j in lane j % 4, combined in a fixed order: the
-    // vector path computes exactly these values.
-    static _Summary summarisePortable(const T* x, unsigned n, size_t stride, const double* falls)
+    // How many meters from the first take their samples together: two or
+    // four at factor 1 of one rate, on the vector path; else one.
+    static unsigned togetherWidth(PeakMeter* const meters[], unsigned nMeters)
     {
-        double max[4] = {0, 0, 0, 0};
-        double fallen[4] = {0, 0, 0, 0};
-        double sum[4] = {0, 0, 0, 0};
-        for (unsigned j = 0; j < n; ++j) {
-            const unsigned k = j % 4;
-            const double a = magnitude(x[j * stride]);
-            max[k] = a > max[k] ? a : max[k];
-            const double f = a * falls[j];
-            fallen[k] = f > fallen[k] ? f : fallen[k];
-            sum[k] += a;
+#if QORV_DSP_X86_VECTOR
+        if (std::is_same<T, double>::value && dsp::INSTRUCTION_SET_AVX2 == dsp::instruction_set()) {
+            unsigned n = 0;
+            while (n < 4 && n < nMeters && 1 == meters[n]->m_upsampleRate
+                   && meters[n]->m_sampleRate == meters[0]->m_sampleRate) {
+                ++n;
+            }
+            return n >= 4 ? 4 : n >= 2 ? 2 : 1;
         }
-        return combine(max, fallen, sum);
+#endif
+        (void)meters;
+        (void)nMeters;
+        return 1;
     }
 
-    static _Summary combine(const double* max, const double* fallen, const double* sum)
+    // Meters that share their rate and factor 1 over the same frames, each
+    // as process would.
+    static bool processTogether(PeakMeter* const meters[], unsigned width, const T* source, size_t stride,
+                                unsigned nFrames)
     {
-        _Summary s;
-        const double m01 = max[1] > max[0] ? max[1] : max[0];
-        const double m23 = max[3] > max[2] ? max[3] : max[2];
-        s.max = m23 > m01 ? m23 : m01;
-        const double f01 = fallen[1] > fallen[0] ? fallen[1] : fallen[0];
-        const double f23 = fallen[3] > fallen[2] ? fallen[3] : fallen[2];
-        s.fallen = f23 > f01 ? f23 : f01;
-        s.sum = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+        bool finite = true;
+        for (unsigned done = 0; done < nFrames; done += CHUNK_FRAMES) {
+            const unsigned chunk = nFrames - done < CHUNK_FRAMES ? nFrames - done : CHUNK_FRAMES;
+            _Levels v[4];
+            for (unsigned c = 0; c < width; ++c) {
+                v[c] = meters[c]->loadLevels();
+            }
+            for (unsigned b = 0; b < chunk; b += BLOCK) {
+                const unsigned n = chunk - b < BLOCK ? chunk - b : BLOCK;
+                const T* x = source + (done + b) * stride;
+                _Summary s[4] = {{0.0, 0.0, true}, {0.0, 0.0, true}, {0.0, 0.0, true}, {0.0, 0.0, true}};
+#if QORV_DSP_X86_VECTOR
+                if constexpr (std::is_same<T, double>::value) {
+                    summariseChannelsAvx2(x, width, n, stride, meters[0]->fallsFor(n), s);
+                }
+#endif
+                for (unsigned c = 0; c < width; ++c) {
+                    finite &= meters[c]->meterBlock(x + c, n, stride, v[c], s[c]);
+                }
+            }
+            for (unsigned c = 0; c < width; ++c) {
+                meters[c]->storeLevels(v[c]);
+            }
+        }
+        return finite;
+    }
+
+    static _Summary summarise(const T* x, unsigned n, size_t stride, const double* falls)
+    {
+#if QORV_DSP_X86_VECTOR
+        if constexpr (std::is_same<T, double>::value) {
+            if (dsp::INSTRUCTION_SET_AVX2 == dsp::instruction_set()) {
+                return summariseAvx2(x, n, stride, falls);
+            }
+        }
+#endif
+        _Summary s = {0.0, 0.0, true};
+        for (unsigned j = 0; j < n; ++j) {
+            add(s, magnitude(x[j * stride]), falls[j]);
+        }
         return s;
+    }
+
+    // The summary takes sample magnitude a with its fall; the maximum and
+    // the products are exact, whatever order the samples come in.
+    static void add(_Summary& s, double a, double fall)
+    {
+        s.max = a > s.max ? a : s.max;
+        const double f = a * fall;
+        s.fallen = f > s.fallen ? f : s.fallen;
+        s.finite = s.finite && a <= DBL_MAX;
     }
 
 #if QORV_DSP_X86_VECTOR
@@ -264,9 +353,10 @@ private:
     QORV_DSP_AVX2 static _Summary summariseAvx2(const double* x, unsigned n, size_t stride, const double* falls)
     {
         const __m256d signBit = _mm256_set1_pd(-0.0);
+        const __m256d largest = _mm256_set1_pd(DBL_MAX);
         __m256d max = _mm256_setzero_pd();
         __m256d fallen = _mm256_setzero_pd();
-        __m256d sum = _mm256_setzero_pd();
+        __m256d bad = _mm256_setzero_pd();
         unsigned j = 0;
         for (; j + 4 <= n; j += 4) {
             __m256d samples;
@@ -279,20 +369,74 @@ private:
             const __m256d a = _mm256_andnot_pd(signBit, samples);
             max = _mm256_max_pd(a, max);
             fallen = _mm256_max_pd(_mm256_mul_pd(a, _mm256_loadu_pd(falls + j)), fallen);
-            sum = _mm256_add_pd(sum, a);
+            bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
         }
-        double lanes[3][4];
-        _mm256_storeu_pd(lanes[0], max);
-        _mm256_storeu_pd(lanes[1], fallen);
-        _mm256_storeu_pd(lanes[2], sum);
-        for (unsigned k = 0; j < n; ++j, ++k) {
-            const double a = std::fabs(x[j * stride]);
-            lanes[0][k] = a > lanes[0][k] ? a : lanes[0][k];
-            const double f = a * falls[j];
-            lanes[1][k] = f > lanes[1][k] ? f : lanes[1][k];
-            lanes[2][k] += a;
+        _Summary s = reduce(max, fallen, bad, 0xF);
+        for (; j < n; ++j) {
+            add(s, std::fabs(x[j * stride]), falls[j]);
         }
-        return combine(lanes[0], lanes[1], lanes[2]);
+        return s;
+    }
+
+    // The lanes given by mask, combined.
+    QORV_DSP_AVX2 static _Summary reduce(__m256d max, __m256d fallen, __m256d bad, int mask)
+    {
+        double m[4], f[4];
+        _mm256_storeu_pd(m, max);
+        _mm256_storeu_pd(f, fallen);
+        _Summary s = {0.0, 0.0, 0 == (_mm256_movemask_pd(bad) & mask)};
+        for (unsigned k = 0; k < 4; ++k) {
+            if (mask & (1 << k)) {
+                s.max = m[k] > s.max ? m[k] : s.max;
+                s.fallen = f[k] > s.fallen ? f[k] : s.fallen;
+            }
+        }
+        return s;
+    }
+
+    // The summaries of `width` (2 or 4) neighbouring channels: four
+    // channels a frame to a vector, two channels two frames to a vector.
+    QORV_DSP_AVX2 static void summariseChannelsAvx2(const double* x, unsigned width, unsigned n, size_t stride,
+                                                    const double* falls, _Summary* summaries)
+    {
+        const __m256d signBit = _mm256_set1_pd(-0.0);
+        const __m256d largest = _mm256_set1_pd(DBL_MAX);
+        __m256d max = _mm256_setzero_pd();
+        __m256d fallen = _mm256_setzero_pd();
+        __m256d bad = _mm256_setzero_pd();
+        unsigned j = 0;
+        if (4 == width) {
+            for (; j < n; ++j) {
+                const __m256d a = _mm256_andnot_pd(signBit, _mm256_loadu_pd(x + j * stride));
+                max = _mm256_max_pd(a, max);
+                fallen = _mm256_max_pd(_mm256_mul_pd(a, _mm256_broadcast_sd(falls + j)), fallen);
+                bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
+            }
+            for (unsigned c = 0; c < 4; ++c) {
+                summaries[c] = reduce(max, fallen, bad, 1 << c);
+            }
+            return;
+        }
+        for (; j + 2 <= n; j += 2) {
+            const __m256d frames =
+                2 == stride ? _mm256_loadu_pd(x + 2 * j)
+                            : _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(x + j * stride)),
+                                                   _mm_loadu_pd(x + (j + 1) * stride), 1);
+            const __m256d a = _mm256_andnot_pd(signBit, frames);
+            // Each frame's fall for both of its channels.
+            const __m256d f = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(falls + j)),
+                                                   _mm_loaddup_pd(falls + j + 1), 1);
+            max = _mm256_max_pd(a, max);
+            fallen = _mm256_max_pd(_mm256_mul_pd(a, f), fallen);
+            bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
+        }
+        // Lanes 0 and 2 hold the first channel, 1 and 3 the second.
+        summaries[0] = reduce(max, fallen, bad, 0x5);
+        summaries[1] = reduce(max, fallen, bad, 0xA);
+        for (; j < n; ++j) {
+            add(summaries[0], std::fabs(x[j * stride]), falls[j]);
+            add(summaries[1], std::fabs(x[j * stride + 1]), falls[j]);
+        }
     }
 #endif
 

@@ -143,13 +143,14 @@ public:
                 continue;
             }
             // The neighbours that meter too go together.
+            PeakMeter<T>* peakMeters[MAX_TOGETHER];
             RmsMeter<T>* meters[MAX_TOGETHER];
             unsigned n = 0;
             while (c + n < nKernels && n < MAX_TOGETHER && !kernels[c + n]->skipsMetering(silent)
                    && kernels[c + n]->m_loudnessMeter == &kernels[c + n]->m_rmsMeter) {
-                ZintelKernel* kernel = kernels[c + n];
-                kernel->m_peakMeter.load(std::memory_order_relaxed)->process(destination + c + n, nFrames, stride);
-                meters[n++] = &kernel->m_rmsMeter;
+                peakMeters[n] = kernels[c + n]->m_peakMeter.load(std::memory_order_relaxed);
+                meters[n] = &kernels[c + n]->m_rmsMeter;
+                ++n;
             }
             if (0 == n) {
                 ZintelKernel* kernel = kernels[c];
@@ -158,7 +159,11 @@ public:
                 ++c;
                 continue;
             }
-            RmsMeter<T>::processChannels(meters, n, destination + c, stride, nFrames);
+            // The peak meters see every sample (upsampled ones are finite
+            // exactly when their input is), so the loudness meters need
+            // not look for samples that are not finite again.
+            const bool finite = PeakMeter<T>::processChannels(peakMeters, n, destination + c, stride, nFrames);
+            RmsMeter<T>::processChannels(meters, n, destination + c, stride, nFrames, finite);
             c += n;
         }
     }
