@@ -308,6 +308,36 @@ protected:
     unsigned m_nSections;
 
 private:
+    // Calls f with std::integral_constant<unsigned, n> for a section count n
+    // from 1 to 6, so that a loop keeps its states in registers; answers
+    // false for other counts.
+    template <typename F>
+    static bool with_section_count(unsigned n, F f)
+    {
+        switch (n) {
+        case 1:
+            f(std::integral_constant<unsigned, 1>());
+            return true;
+        case 2:
+            f(std::integral_constant<unsigned, 2>());
+            return true;
+        case 3:
+            f(std::integral_constant<unsigned, 3>());
+            return true;
+        case 4:
+            f(std::integral_constant<unsigned, 4>());
+            return true;
+        case 5:
+            f(std::integral_constant<unsigned, 5>());
+            return true;
+        case 6:
+            f(std::integral_constant<unsigned, 6>());
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void filterSections(const T* source, T* destination, unsigned nFrames, size_t step)
     {
         // Each section's recursion is a chain of dependent operations from
@@ -317,52 +347,17 @@ private:
         // registers. The arithmetic per section and sample is the same either
         // way, so the output is too.
 #if QORV_DSP_FUSED_SECTIONS
-        if (std::is_same<T, double>::value && std::is_same<W, double>::value && has_fused_multiply_add()) {
-            switch (m_nSections) {
-            case 1:
-                filterSectionsFused<1>(source, destination, nFrames, step);
-                return;
-            case 2:
-                filterSectionsFused<2>(source, destination, nFrames, step);
-                return;
-            case 3:
-                filterSectionsFused<3>(source, destination, nFrames, step);
-                return;
-            case 4:
-                filterSectionsFused<4>(source, destination, nFrames, step);
-                return;
-            case 5:
-                filterSectionsFused<5>(source, destination, nFrames, step);
-                return;
-            case 6:
-                filterSectionsFused<6>(source, destination, nFrames, step);
-                return;
-            default:
-                break;
-            }
+        if (std::is_same<T, double>::value && std::is_same<W, double>::value && has_fused_multiply_add()
+            && with_section_count(m_nSections, [&](auto n) {
+                   filterSectionsFused<decltype(n)::value>(source, destination, nFrames, step);
+               })) {
+            return;
         }
 #endif
-        switch (m_nSections) {
-        case 1:
-            filterSectionsPerSample<1>(source, destination, nFrames, step);
+        if (with_section_count(m_nSections, [&](auto n) {
+                filterSectionsPerSample<decltype(n)::value>(source, destination, nFrames, step);
+            })) {
             return;
-        case 2:
-            filterSectionsPerSample<2>(source, destination, nFrames, step);
-            return;
-        case 3:
-            filterSectionsPerSample<3>(source, destination, nFrames, step);
-            return;
-        case 4:
-            filterSectionsPerSample<4>(source, destination, nFrames, step);
-            return;
-        case 5:
-            filterSectionsPerSample<5>(source, destination, nFrames, step);
-            return;
-        case 6:
-            filterSectionsPerSample<6>(source, destination, nFrames, step);
-            return;
-        default:
-            break;
         }
         const T* in = source;
         for (unsigned s = 0; s < m_nSections; ++s) {
@@ -498,26 +493,9 @@ private:
         for (unsigned c = 0; c < width; ++c) {
             channels[c] = filters[c]->m_sections;
         }
-        switch (filters[0]->m_nSections) {
-        case 1:
-            runLanes<1>(width, channels, source, stride, destinations, nFrames);
-            break;
-        case 2:
-            runLanes<2>(width, channels, source, stride, destinations, nFrames);
-            break;
-        case 3:
-            runLanes<3>(width, channels, source, stride, destinations, nFrames);
-            break;
-        case 4:
-            runLanes<4>(width, channels, source, stride, destinations, nFrames);
-            break;
-        case 5:
-            runLanes<5>(width, channels, source, stride, destinations, nFrames);
-            break;
-        default:
-            runLanes<6>(width, channels, source, stride, destinations, nFrames);
-            break;
-        }
+        with_section_count(filters[0]->m_nSections, [&](auto n) {
+            runLanes<decltype(n)::value>(width, channels, source, stride, destinations, nFrames);
+        });
     }
 
     template <unsigned N>
@@ -527,9 +505,9 @@ private:
 #if QORV_DSP_X86_VECTOR
         if (has_fused_multiply_add()) {
             if (4 == width) {
-                lanes::run_four_fused<N>(channels, source, stride, destinations, nFrames);
+                lanes::run_fused<N, 4>(channels, source, stride, destinations, nFrames);
             } else {
-                lanes::run_pair_fused<N>(channels, source, stride, destinations, nFrames);
+                lanes::run_fused<N, 2>(channels, source, stride, destinations, nFrames);
             }
             return;
         }

@@ -155,9 +155,9 @@ public:
             if (std::is_same<T, double>::value && std::is_same<W, double>::value && 5 == nHistory
                 && INSTRUCTION_SET_AVX2 == instruction_set()) {
                 if (4 == m_rate) {
-                    upsampleFourAvx2(inputs, n, out);
+                    upsamplePhasesAvx2<4>(inputs, n, out);
                 } else if (3 == m_rate) {
-                    upsampleThreeAvx2(inputs, n, out);
+                    upsamplePhasesAvx2<3>(inputs, n, out);
                 } else if (2 == m_rate) {
                     upsampleTwoAvx2(inputs, n, out);
                 } else {
@@ -242,36 +242,15 @@ private:
     }
 
 #if QORV_DSP_X86_VECTOR
-    // Five taps per phase, all four phases in one vector; each input is
-    // broadcast once and kept while the next four frames need it. The sums
-    // start from 0 and take their terms in the portable order, with a
-    // rounding after each product (no fused multiply-add), as there.
-    QORV_DSP_AVX2 void upsampleFourAvx2(const double* inputs, unsigned nFrames, double* out) const
-    {
-        const double* c = m_tapColumns.data();
-        const __m256d t0 = _mm256_loadu_pd(c), t1 = _mm256_loadu_pd(c + 4), t2 = _mm256_loadu_pd(c + 8);
-        const __m256d t3 = _mm256_loadu_pd(c + 12), t4 = _mm256_loadu_pd(c + 16);
-        __m256d x1 = _mm256_broadcast_sd(inputs + 3), x2 = _mm256_broadcast_sd(inputs + 2);
-        __m256d x3 = _mm256_broadcast_sd(inputs + 1), x4 = _mm256_broadcast_sd(inputs);
-        for (unsigned j = 0; j < nFrames; ++j) {
-            const __m256d x0 = _mm256_broadcast_sd(inputs + 4 + j);
-            __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(t0, x0));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(t1, x1));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(t2, x2));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(t3, x3));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(t4, x4));
-            _mm256_storeu_pd(out + 4 * static_cast<size_t>(j), sum);
-            x4 = x3;
-            x3 = x2;
-            x2 = x1;
-            x1 = x0;
-        }
-    }
-
-    // As for four phases, with the fourth lane idle: each frame's store
-    // spills one sample that the next frame's store overwrites; the last
-    // frame stores three.
-    QORV_DSP_AVX2 void upsampleThreeAvx2(const double* inputs, unsigned nFrames, double* out) const
+    // Five taps per phase, the phases of a frame in one vector; each input
+    // is broadcast once and kept while the next four frames need it. The
+    // sums start from 0 and take their terms in the portable order, with a
+    // rounding after each product (no fused multiply-add), as there. With
+    // three phases the fourth lane idles: each frame's store spills one
+    // sample that the next frame's store overwrites, and the last frame
+    // stores three.
+    template <unsigned R>
+    QORV_DSP_AVX2 void upsamplePhasesAvx2(const double* inputs, unsigned nFrames, double* out) const
     {
         const double* c = m_tapColumns.data();
         const __m256d t0 = _mm256_loadu_pd(c), t1 = _mm256_loadu_pd(c + 4), t2 = _mm256_loadu_pd(c + 8);
@@ -286,10 +265,10 @@ private:
             sum = _mm256_add_pd(sum, _mm256_mul_pd(t2, x2));
             sum = _mm256_add_pd(sum, _mm256_mul_pd(t3, x3));
             sum = _mm256_add_pd(sum, _mm256_mul_pd(t4, x4));
-            if (j + 1 < nFrames) {
-                _mm256_storeu_pd(out + 3 * static_cast<size_t>(j), sum);
+            if (4 == R || j + 1 < nFrames) {
+                _mm256_storeu_pd(out + R * static_cast<size_t>(j), sum);
             } else {
-                _mm256_maskstore_pd(out + 3 * static_cast<size_t>(j), lastThree, sum);
+                _mm256_maskstore_pd(out + R * static_cast<size_t>(j), lastThree, sum);
             }
             x4 = x3;
             x3 = x2;

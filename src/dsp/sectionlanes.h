@@ -78,88 +78,87 @@ void run_pair_plain(Section* const* channels, const double* source, size_t strid
 #endif
 
 #if QORV_DSP_X86_VECTOR
-// As the fused one-channel loop: y = fma(b0, x, s1);
-// s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y).
-template <unsigned N>
-QORV_DSP_AVX2_FUSED void run_pair_fused(Section* const* channels, const double* source, size_t stride,
-                                        double* const* destinations, unsigned nFrames)
-{
-    const Section* sections = channels[0];
-    __m128d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
-    for (unsigned s = 0; s < N; ++s) {
-        b0[s] = _mm_set1_pd(sections[s].b0);
-        b1[s] = _mm_set1_pd(sections[s].b1);
-        b2[s] = _mm_set1_pd(sections[s].b2);
-        a1[s] = _mm_set1_pd(-sections[s].a1);
-        a2[s] = _mm_set1_pd(-sections[s].a2);
-        t1[s] = _mm_set_pd(channels[1][s].s1, channels[0][s].s1);
-        t2[s] = _mm_set_pd(channels[1][s].s2, channels[0][s].s2);
-    }
-    double* out0 = destinations[0];
-    double* out1 = destinations[1];
-    for (size_t j = 0; j < nFrames; ++j) {
-        __m128d x = _mm_loadu_pd(source + j * stride);
-#pragma GCC unroll 8
-        for (unsigned s = 0; s < N; ++s) {
-            const __m128d y = _mm_fmadd_pd(b0[s], x, t1[s]);
-            t1[s] = _mm_fmadd_pd(a1[s], y, _mm_fmadd_pd(b1[s], x, t2[s]));
-            t2[s] = _mm_fmadd_pd(b2[s], x, _mm_mul_pd(a2[s], y));
-            x = y;
-        }
-        _mm_storel_pd(out0 + j, x);
-        _mm_storeh_pd(out1 + j, x);
-    }
-    for (unsigned s = 0; s < N; ++s) {
-        _mm_storel_pd(&channels[0][s].s1, t1[s]);
-        _mm_storeh_pd(&channels[1][s].s1, t1[s]);
-        _mm_storel_pd(&channels[0][s].s2, t2[s]);
-        _mm_storeh_pd(&channels[1][s].s2, t2[s]);
-    }
-}
+// Two or four lanes of doubles, and what the fused loop does with them.
+template <unsigned WIDTH>
+struct Lanes;
 
-template <unsigned N>
-QORV_DSP_AVX2_FUSED void run_four_fused(Section* const* channels, const double* source, size_t stride,
-                                        double* const* destinations, unsigned nFrames)
-{
-    const Section* sections = channels[0];
-    __m256d b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
-    for (unsigned s = 0; s < N; ++s) {
-        b0[s] = _mm256_set1_pd(sections[s].b0);
-        b1[s] = _mm256_set1_pd(sections[s].b1);
-        b2[s] = _mm256_set1_pd(sections[s].b2);
-        a1[s] = _mm256_set1_pd(-sections[s].a1);
-        a2[s] = _mm256_set1_pd(-sections[s].a2);
-        t1[s] = _mm256_set_pd(channels[3][s].s1, channels[2][s].s1, channels[1][s].s1, channels[0][s].s1);
-        t2[s] = _mm256_set_pd(channels[3][s].s2, channels[2][s].s2, channels[1][s].s2, channels[0][s].s2);
+template <>
+struct Lanes<2> {
+    typedef __m128d V;
+    QORV_DSP_AVX2_FUSED static V splat(double x) { return _mm_set1_pd(x); }
+    QORV_DSP_AVX2_FUSED static V load(const double* p) { return _mm_loadu_pd(p); }
+    QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm_fmadd_pd(a, b, c); }
+    QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    // Lane c to destinations[c][j].
+    QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
+    {
+        _mm_storel_pd(destinations[0] + j, x);
+        _mm_storeh_pd(destinations[1] + j, x);
     }
-    double* out0 = destinations[0];
-    double* out1 = destinations[1];
-    double* out2 = destinations[2];
-    double* out3 = destinations[3];
-    for (size_t j = 0; j < nFrames; ++j) {
-        __m256d x = _mm256_loadu_pd(source + j * stride);
-#pragma GCC unroll 8
-        for (unsigned s = 0; s < N; ++s) {
-            const __m256d y = _mm256_fmadd_pd(b0[s], x, t1[s]);
-            t1[s] = _mm256_fmadd_pd(a1[s], y, _mm256_fmadd_pd(b1[s], x, t2[s]));
-            t2[s] = _mm256_fmadd_pd(b2[s], x, _mm256_mul_pd(a2[s], y));
-            x = y;
-        }
+};
+
+template <>
+struct Lanes<4> {
+    typedef __m256d V;
+    QORV_DSP_AVX2_FUSED static V splat(double x) { return _mm256_set1_pd(x); }
+    QORV_DSP_AVX2_FUSED static V load(const double* p) { return _mm256_loadu_pd(p); }
+    QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+    QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
+    {
         const __m128d low = _mm256_castpd256_pd128(x);
         const __m128d high = _mm256_extractf128_pd(x, 1);
-        _mm_storel_pd(out0 + j, low);
-        _mm_storeh_pd(out1 + j, low);
-        _mm_storel_pd(out2 + j, high);
-        _mm_storeh_pd(out3 + j, high);
+        _mm_storel_pd(destinations[0] + j, low);
+        _mm_storeh_pd(destinations[1] + j, low);
+        _mm_storel_pd(destinations[2] + j, high);
+        _mm_storeh_pd(destinations[3] + j, high);
     }
-    double lanes[2][4];
+};
+
+// As the fused one-channel loop: y = fma(b0, x, s1);
+// s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y).
+template <unsigned N, unsigned WIDTH>
+QORV_DSP_AVX2_FUSED void run_fused(Section* const* channels, const double* source, size_t stride,
+                                   double* const* destinations, unsigned nFrames)
+{
+    typedef Lanes<WIDTH> L;
+    typedef typename L::V V;
+    const Section* sections = channels[0];
+    V b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
+    double states[2][WIDTH];
     for (unsigned s = 0; s < N; ++s) {
-        _mm256_storeu_pd(lanes[0], t1[s]);
-        _mm256_storeu_pd(lanes[1], t2[s]);
-        for (unsigned c = 0; c < 4; ++c) {
-            channels[c][s].s1 = lanes[0][c];
-            channels[c][s].s2 = lanes[1][c];
+        b0[s] = L::splat(sections[s].b0);
+        b1[s] = L::splat(sections[s].b1);
+        b2[s] = L::splat(sections[s].b2);
+        a1[s] = L::splat(-sections[s].a1);
+        a2[s] = L::splat(-sections[s].a2);
+        for (unsigned c = 0; c < WIDTH; ++c) {
+            states[0][c] = channels[c][s].s1;
+            states[1][c] = channels[c][s].s2;
         }
+        t1[s] = L::load(states[0]);
+        t2[s] = L::load(states[1]);
+    }
+    for (size_t j = 0; j < nFrames; ++j) {
+        V x = L::load(source + j * stride);
+#pragma GCC unroll 8
+        for (unsigned s = 0; s < N; ++s) {
+            const V y = L::fmadd(b0[s], x, t1[s]);
+            t1[s] = L::fmadd(a1[s], y, L::fmadd(b1[s], x, t2[s]));
+            t2[s] = L::fmadd(b2[s], x, L::mul(a2[s], y));
+            x = y;
+        }
+        L::scatter(x, destinations, j);
+    }
+    for (unsigned s = 0; s < N; ++s) {
+        double* s1[WIDTH];
+        double* s2[WIDTH];
+        for (unsigned c = 0; c < WIDTH; ++c) {
+            s1[c] = &channels[c][s].s1;
+            s2[c] = &channels[c][s].s2;
+        }
+        L::scatter(t1[s], s1, 0);
+        L::scatter(t2[s], s2, 0);
     }
 }
 #endif

@@ -353,7 +353,6 @@ private:
     QORV_DSP_AVX2 static _Summary summariseAvx2(const double* x, unsigned n, size_t stride, const double* falls)
     {
         const __m256d signBit = _mm256_set1_pd(-0.0);
-        const __m256d largest = _mm256_set1_pd(DBL_MAX);
         __m256d max = _mm256_setzero_pd();
         __m256d fallen = _mm256_setzero_pd();
         __m256d bad = _mm256_setzero_pd();
@@ -366,16 +365,22 @@ private:
                 const double* p = x + j * stride;
                 samples = _mm256_set_pd(p[3 * stride], p[2 * stride], p[stride], p[0]);
             }
-            const __m256d a = _mm256_andnot_pd(signBit, samples);
-            max = _mm256_max_pd(a, max);
-            fallen = _mm256_max_pd(_mm256_mul_pd(a, _mm256_loadu_pd(falls + j)), fallen);
-            bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
+            accumulate(_mm256_andnot_pd(signBit, samples), _mm256_loadu_pd(falls + j), max, fallen, bad);
         }
         _Summary s = reduce(max, fallen, bad, 0xF);
         for (; j < n; ++j) {
             add(s, std::fabs(x[j * stride]), falls[j]);
         }
         return s;
+    }
+
+    // Magnitudes a with their falls f into the lanes' maxima, fallen maxima
+    // and marks of samples that are not finite.
+    QORV_DSP_AVX2 static void accumulate(__m256d a, __m256d f, __m256d& max, __m256d& fallen, __m256d& bad)
+    {
+        max = _mm256_max_pd(a, max);
+        fallen = _mm256_max_pd(_mm256_mul_pd(a, f), fallen);
+        bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, _mm256_set1_pd(DBL_MAX), _CMP_NLE_UQ));
     }
 
     // The lanes given by mask, combined.
@@ -400,17 +405,14 @@ private:
                                                     const double* falls, _Summary* summaries)
     {
         const __m256d signBit = _mm256_set1_pd(-0.0);
-        const __m256d largest = _mm256_set1_pd(DBL_MAX);
         __m256d max = _mm256_setzero_pd();
         __m256d fallen = _mm256_setzero_pd();
         __m256d bad = _mm256_setzero_pd();
         unsigned j = 0;
         if (4 == width) {
             for (; j < n; ++j) {
-                const __m256d a = _mm256_andnot_pd(signBit, _mm256_loadu_pd(x + j * stride));
-                max = _mm256_max_pd(a, max);
-                fallen = _mm256_max_pd(_mm256_mul_pd(a, _mm256_broadcast_sd(falls + j)), fallen);
-                bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
+                accumulate(_mm256_andnot_pd(signBit, _mm256_loadu_pd(x + j * stride)), _mm256_broadcast_sd(falls + j),
+                           max, fallen, bad);
             }
             for (unsigned c = 0; c < 4; ++c) {
                 summaries[c] = reduce(max, fallen, bad, 1 << c);
@@ -422,13 +424,10 @@ private:
                 2 == stride ? _mm256_loadu_pd(x + 2 * j)
                             : _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(x + j * stride)),
                                                    _mm_loadu_pd(x + (j + 1) * stride), 1);
-            const __m256d a = _mm256_andnot_pd(signBit, frames);
             // Each frame's fall for both of its channels.
             const __m256d f = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(falls + j)),
                                                    _mm_loaddup_pd(falls + j + 1), 1);
-            max = _mm256_max_pd(a, max);
-            fallen = _mm256_max_pd(_mm256_mul_pd(a, f), fallen);
-            bad = _mm256_or_pd(bad, _mm256_cmp_pd(a, largest, _CMP_NLE_UQ));
+            accumulate(_mm256_andnot_pd(signBit, frames), f, max, fallen, bad);
         }
         // Lanes 0 and 2 hold the first channel, 1 and 3 the second.
         summaries[0] = reduce(max, fallen, bad, 0x5);
