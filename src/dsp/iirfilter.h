@@ -1,6 +1,12 @@
 #ifndef DSP_IIRFILTER_H
 #define DSP_IIRFILTER_H
 
+// The recurrence filter. In order: filtering, reset, channels filtered side
+// by side, state copy, stability, setting the recurrence and the design from
+// zeros and poles (public); the second-order sections (protected); running
+// the sections, plain and fused, one channel or several side by side; and
+// factoring zeros and poles into sections (private).
+
 #include "dsp/appleconvolver.h"
 #include "dsp/complexnumber.h"
 #include "dsp/fftconvolver.h"

@@ -151,23 +151,7 @@ public:
                 inputs[nHistory - 1 + j] = source[static_cast<size_t>(done + j) * stride];
             }
             T* out = destination + static_cast<size_t>(done) * m_rate;
-#if QORV_DSP_X86_VECTOR
-            if (std::is_same<T, double>::value && std::is_same<W, double>::value && 5 == nHistory
-                && INSTRUCTION_SET_AVX2 == instruction_set()) {
-                if (4 == m_rate) {
-                    upsamplePhasesAvx2<4>(inputs, n, out);
-                } else if (3 == m_rate) {
-                    upsamplePhasesAvx2<3>(inputs, n, out);
-                } else if (2 == m_rate) {
-                    upsampleTwoAvx2(inputs, n, out);
-                } else {
-                    upsamplePortable(inputs, n, out);
-                }
-            } else
-#endif
-            {
-                upsamplePortable(inputs, n, out);
-            }
+            upsamplePiece(inputs, n, out);
             // The newest inputs are the next piece's history.
             std::copy(inputs + n, inputs + n + nHistory - 1, inputs);
             done += n;
@@ -221,6 +205,30 @@ private:
 
     // Frames upsampled in one piece by upsampleInto.
     static const unsigned PIECE_FRAMES = 256;
+
+    void upsamplePiece(const T* inputs, unsigned nFrames, T* out) const
+    {
+#if QORV_DSP_X86_VECTOR
+        if constexpr (std::is_same<T, double>::value && std::is_same<W, double>::value) {
+            if (5 == m_nPhaseTaps && INSTRUCTION_SET_AVX2 == instruction_set()) {
+                switch (m_rate) {
+                case 4:
+                    upsamplePhasesAvx2<4>(inputs, nFrames, out);
+                    return;
+                case 3:
+                    upsamplePhasesAvx2<3>(inputs, nFrames, out);
+                    return;
+                case 2:
+                    upsampleTwoAvx2(inputs, nFrames, out);
+                    return;
+                default:
+                    break;
+                }
+            }
+        }
+#endif
+        upsamplePortable(inputs, nFrames, out);
+    }
 
     // Frame j's outputs from inputs[nHistory - 1 + j - i], i < nHistory:
     // the sum over i of tap i of the phase times input j - i, from i = 0.
