@@ -63,9 +63,7 @@ function(qorv_script_module)
   add_library(${ARG_LIBRARY} STATIC ${wrapper} ${ARG_SOURCES})
   target_include_directories(${ARG_LIBRARY} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_DEPENDS} PkgConfig::PYTHON_EMBED)
-  # Our own sources only: the generated wrapper is compiled without -Werror.
-  foreach(source ${ARG_SOURCES})
-    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -Wall -Wextra -Werror -Wno-type-limits)
-  endforeach()
+  # The wrapper's own -w, which comes after these, silences them for it.
+  qorv_warnings(${ARG_LIBRARY})
   set_property(GLOBAL APPEND PROPERTY QORV_SCRIPT_PROXIES ${proxy})
 endfunction()

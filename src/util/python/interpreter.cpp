@@ -59,6 +59,7 @@ bool start(const char* archivePath)
     // Ctrl-C and the host's other signals stay the host's.
     config.install_signal_handlers = 0;
     config.module_search_paths_set = 1;
+    // The host's program is no interpreter: sys.executable names none.
     status = PyConfig_SetBytesString(&config, &config.program_name, "zintel");
     if (!PyStatus_Exception(status)) {
         wchar_t* path = Py_DecodeLocale(archivePath, 0);
