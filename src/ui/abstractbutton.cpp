@@ -2,7 +2,7 @@
 
 #include "ui/buttonmodel.h"
 #include "ui/icon.h"
-#include "ui/textcopy.h"
+#include "ui/widgetfields.h"
 #include "util/assert.h"
 #include "util/ref.h"
 
@@ -36,10 +36,7 @@ AbstractButton::~AbstractButton()
         m_model = 0;
     }
     for (Icon*& icon : m_icons) {
-        if (0 != icon) {
-            util::release(icon, __FILE__);
-            icon = 0;
-        }
+        replace_icon(icon, 0);
     }
     free(m_text);
 }
@@ -257,20 +254,10 @@ Icon* AbstractButton::getSelectedIcon() const
 void AbstractButton::setIcon(_IconName name, Icon* icon)
 {
     UTIL_ASSERT(name < _ICON__count);
-    Icon*& slot = m_icons[name];
-    if (icon == slot) {
-        return;
+    if (replace_icon(m_icons[name], icon)) {
+        revalidate();
+        repaint();
     }
-    if (0 != icon) {
-        util::retain(icon, __FILE__);
-    }
-    Icon* const old = slot;
-    slot = icon;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
-    revalidate();
-    repaint();
 }
 
 void AbstractButton::setDisabledIcon(Icon* icon)

@@ -1,6 +1,6 @@
 #include "ui/buttonmodel.h"
 
-#include "ui/textcopy.h"
+#include "ui/widgetfields.h"
 #include "util/ref.h"
 
 #include <cstdlib>

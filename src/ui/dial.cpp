@@ -4,6 +4,7 @@
 #include "ui/icon.h"
 #include "ui/initialize.h"
 #include "ui/uimanager.h"
+#include "ui/widgetfields.h"
 #include "util/assert.h"
 #include "util/ref.h"
 
@@ -153,20 +154,10 @@ void Dial::setIcon(unsigned int tickNo, _IconName name, Icon* icon)
     // A model shared by several dials tells them in turn: this one may not
     // have heard of a new tick yet.
     resizeIcons();
-    Icon*& slot = m_icons[name][tickNo];
-    if (icon == slot) {
-        return;
+    if (replace_icon(m_icons[name][tickNo], icon)) {
+        invalidate();
+        repaint();
     }
-    if (0 != icon) {
-        util::retain(icon, __FILE__);
-    }
-    Icon* const old = slot;
-    slot = icon;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
-    invalidate();
-    repaint();
 }
 
 void Dial::setDisabledIcon(unsigned int tickNo, Icon* icon)
@@ -344,8 +335,8 @@ bool Dial::resizeIcons()
         for (unsigned int slot = 0; slot < m_nIconSlots; ++slot) {
             if (slot < nSlots) {
                 resized[slot] = row[slot];
-            } else if (0 != row[slot]) {
-                util::release(row[slot], __FILE__);
+            } else {
+                replace_icon(row[slot], 0);
             }
         }
         row.swap(resized);

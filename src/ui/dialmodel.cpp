@@ -1,6 +1,6 @@
 #include "ui/dialmodel.h"
 
-#include "ui/textcopy.h"
+#include "ui/widgetfields.h"
 #include "util/assert.h"
 #include "util/log.h"
 #include "util/ref.h"

@@ -2,8 +2,8 @@
 
 #include "ui/icon.h"
 #include "ui/initialize.h"
-#include "ui/textcopy.h"
 #include "ui/uimanager.h"
+#include "ui/widgetfields.h"
 
 #include <cstdlib>
 
@@ -28,8 +28,8 @@ Label::Label(const char* text)
 
 Label::~Label()
 {
-    replaceIcon(m_icon, 0);
-    replaceIcon(m_disabledIcon, 0);
+    replace_icon(m_icon, 0);
+    replace_icon(m_disabledIcon, 0);
     free(m_text);
 }
 
@@ -57,14 +57,14 @@ Icon* Label::getDisabledIcon() const
 
 void Label::setIcon(Icon* icon)
 {
-    if (replaceIcon(m_icon, icon) && isEnabled()) {
+    if (replace_icon(m_icon, icon) && isEnabled()) {
         changed();
     }
 }
 
 void Label::setDisabledIcon(Icon* icon)
 {
-    if (replaceIcon(m_disabledIcon, icon) && !isEnabled()) {
+    if (replace_icon(m_disabledIcon, icon) && !isEnabled()) {
         changed();
     }
 }
@@ -132,23 +132,6 @@ void Label::setIconTextGap(int gap)
         m_iconTextGap = gap;
         changed();
     }
-}
-
-bool Label::replaceIcon(Icon*& slot, Icon* icon)
-{
-    if (icon == slot) {
-        return false;
-    }
-    // The new icon is counted before the old one is let go.
-    if (0 != icon) {
-        util::retain(icon, __FILE__);
-    }
-    Icon* const old = slot;
-    slot = icon;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
-    return true;
 }
 
 void Label::changed()

@@ -43,8 +43,6 @@ public:
     void setIconTextGap(int gap);
 
 private:
-    // Stores the icon in the slot, counted; whether it changed.
-    static bool replaceIcon(Icon*& slot, Icon* icon);
     void changed();
 
     Icon* m_icon;

@@ -2,13 +2,16 @@
 #define TESTS_SUPPORT_WIDGETPROBES_H
 
 #include "support/componentprobes.h"
+#include "support/recordinggraphics.h"
 
 #include "ui/graphics.h"
 #include "ui/icon.h"
 #include "ui/listeners.h"
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace qorvtest {
 
@@ -76,8 +79,9 @@ public:
     bool* deleted = 0;
 };
 
-// An icon of a given size that draws its outline, so that a recording shows
-// which icon was painted where; it can note its deletion.
+// An icon of a given size that draws an oval of that size, a call none of
+// the widgets makes, so that a recording shows which icon was painted where
+// (see paintedIcons); it can note its deletion.
 class SizedIcon : public ui::Icon {
 public:
     SizedIcon(int width, int height, bool* deleted = 0)
@@ -95,13 +99,33 @@ public:
 
     int getHeight() const override { return m_height; }
     int getWidth() const override { return m_width; }
-    void paint(ui::Graphics& g, int x, int y) const override { g.drawRect(x, y, m_width, m_height); }
+    void paint(ui::Graphics& g, int x, int y) const override { g.drawOval(x, y, m_width, m_height); }
 
 private:
     int m_width;
     int m_height;
     bool* m_deleted;
 };
+
+// The widths of the sized icons that painting the component shows, in
+// paint order.
+inline std::vector<int> paintedIcons(ui::Component& component)
+{
+    RecordingGraphics g;
+    component.paint(g);
+    std::vector<int> widths;
+    for (const std::string& line : g.calls) {
+        std::istringstream in(line);
+        std::string name;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        if (in >> name >> x >> y >> width && "drawOval" == name) {
+            widths.push_back(width);
+        }
+    }
+    return widths;
+}
 
 }
 

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,31 +146,16 @@ TEST_F(ButtonClick, ThePressedIconShowsOnlyWhileThePointerIsOverThePressedButton
     const util::Ref<ui::Button> button = place(new ui::Button(nullptr));
     button->setIcon(util::adopt(new SizedIcon(3, 3)).get());
     button->setPressedIcon(util::adopt(new SizedIcon(4, 4)).get());
-    // The width of the icon painted (each icon draws its outline).
-    const auto shown = [&button]() {
-        qorvtest::RecordingGraphics g;
-        button->paint(g);
-        for (const std::string& line : g.calls) {
-            std::istringstream in(line);
-            std::string name;
-            int x = 0;
-            int y = 0;
-            int width = 0;
-            if (in >> name >> x >> y >> width && "drawRect" == name && 60 != width) {
-                return width;
-            }
-        }
-        return 0;
-    };
-    EXPECT_EQ(3, shown());
+    const auto shown = [&button]() { return qorvtest::paintedIcons(*button); };
+    EXPECT_EQ(std::vector<int>({3}), shown());
     press(20, 20);
-    EXPECT_EQ(4, shown());
+    EXPECT_EQ(std::vector<int>({4}), shown());
     drag(150, 50);
-    EXPECT_EQ(3, shown());
+    EXPECT_EQ(std::vector<int>({3}), shown());
     drag(20, 20);
-    EXPECT_EQ(4, shown());
+    EXPECT_EQ(std::vector<int>({4}), shown());
     release(20, 20);
-    EXPECT_EQ(3, shown());
+    EXPECT_EQ(std::vector<int>({3}), shown());
 }
 
 TEST_F(ButtonClick, ADisabledButtonDoesNothing)

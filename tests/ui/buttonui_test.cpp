@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,18 +212,7 @@ TEST(ButtonUi, ChoosesTheIconForTheState)
             button->setRolloverSelectedIcon(icons[5].get());
             button->setSelectedIcon(icons[6].get());
             c.setUp(*button);
-            std::vector<int> shown;
-            for (const std::string& line : painted(*button)) {
-                std::istringstream in(line);
-                std::string name;
-                int x = 0;
-                int y = 0;
-                int width = 0;
-                if (in >> name >> x >> y >> width && "drawRect" == name) {
-                    shown.push_back(width);
-                }
-            }
-            EXPECT_EQ(std::vector<int>({c.icon}), shown);
+            EXPECT_EQ(std::vector<int>({c.icon}), qorvtest::paintedIcons(*button));
         }
     }
 }

@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@ namespace {
 using qorvtest::CountingWidget;
 using qorvtest::Journal;
 using qorvtest::RecordingGraphics;
+using qorvtest::paintedIcons;
 using qorvtest::SizedIcon;
 using qorvtest::ToolkitScope;
 using qorvtest::WidgetListener;
@@ -42,27 +42,6 @@ public:
     using ui::Dial::updateIcons;
     using ui::Dial::processEvent;
 };
-
-// The width of the icon a widget paints (each icon draws its outline), 0
-// for none.
-int shownIcon(ui::Component& component)
-{
-    RecordingGraphics g;
-    component.paint(g);
-    int shown = 0;
-    for (const std::string& line : g.calls) {
-        std::istringstream in(line);
-        std::string name;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        if (in >> name >> x >> y >> width && "drawRect" == name) {
-            EXPECT_EQ(0, shown) << "one icon";
-            shown = width;
-        }
-    }
-    return shown;
-}
 
 TEST(Dial, MeasuresAnglesCounterClockwiseFromTheRight)
 {
@@ -190,15 +169,15 @@ const ui::Point DialTurn::TOP_LEFT(0, 0);
 TEST_F(DialTurn, PressDragReleaseSelectsTheNearestTickAndActs)
 {
     press(TOP);
-    EXPECT_EQ(20, shownIcon(*dial)) << "the selected tick's pressed icon";
+    EXPECT_EQ(std::vector<int>({20}), paintedIcons(*dial)) << "the selected tick's pressed icon";
     drag(LEFT);
     EXPECT_EQ(1u, dial->getModel()->getPressedTick()) << "turned by +90 from tick 0's angle";
-    EXPECT_EQ(21, shownIcon(*dial)) << "at once";
+    EXPECT_EQ(std::vector<int>({21}), paintedIcons(*dial)) << "at once";
     EXPECT_EQ(0u, dial->getSelectedTick());
     journal.entries.clear();
     release(LEFT);
     EXPECT_EQ(1u, dial->getSelectedTick());
-    EXPECT_EQ(11, shownIcon(*dial));
+    EXPECT_EQ(std::vector<int>({11}), paintedIcons(*dial));
     EXPECT_EQ(Lines({"dial change", "dial change", "dial action turn"}), journal.entries)
         << "not pressed, tick 1 selected, the action";
 }
@@ -576,7 +555,7 @@ TEST(DialUi, ChoosesTheIconOfTheTickOnShowForTheState)
             dial->setDisabledIcon(tickNo, util::adopt(new SizedIcon(base + 3, 5)).get());
         }
         c.setUp(*dial);
-        EXPECT_EQ(c.icon, shownIcon(*dial));
+        EXPECT_EQ(0 != c.icon ? std::vector<int>({c.icon}) : std::vector<int>(), paintedIcons(*dial));
         // The sizes are the icon's.
         EXPECT_EQ(ui::Dimension(c.icon, 0 != c.icon ? 5 : 0), dial->getPreferredSize());
         EXPECT_EQ(dial->getPreferredSize(), dial->getMinimumSize());
@@ -594,7 +573,7 @@ TEST(DialUi, PaintsTheBackgroundThenTheIconAtTheTopLeft)
     RecordingGraphics g;
     g.recordPattern = true;
     dial->paint(g);
-    EXPECT_EQ(Lines({"fillRect 0 0 40 30 at 0 0 in 0.5 0.5 0.5 1", "drawRect 0 0 16 12 at 0 0 in 0.5 0.5 0.5 1"}),
+    EXPECT_EQ(Lines({"fillRect 0 0 40 30 at 0 0 in 0.5 0.5 0.5 1", "drawOval 0 0 16 12 at 0 0 in 0.5 0.5 0.5 1"}),
               g.calls);
 }
 

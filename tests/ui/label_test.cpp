@@ -130,7 +130,7 @@ TEST(LabelUi, ADisabledLabelShowsItsDisabledIconOrNone)
     label->setSize(54, 20);
     RecordingGraphics g;
     label->paint(g);
-    EXPECT_EQ(std::vector<std::string>({"fillRect 0 0 54 20 at 0 0", "drawRect 0 0 10 20 at 0 0",
+    EXPECT_EQ(std::vector<std::string>({"fillRect 0 0 54 20 at 0 0", "drawOval 0 0 10 20 at 0 0",
                                         "drawString Meters 14 3 0 0 at 0 0"}),
               g.calls);
     label->setEnabled(true);
@@ -155,7 +155,7 @@ TEST(LabelUi, PaintsBackgroundIconThenTextInTheForegroundColour)
         "setColor 0 0 1 1",
         "setColorModulateEnabled 0 0 0 0",
         "fillRect 0 0 100 30 at 0 0",
-        "drawRect 40 7 16 16 at 0 0",
+        "drawOval 40 7 16 16 at 0 0",
         "setColor 1 0 0 1",
         "drawString Meters 60 8 0 0 at 0 0",
     };
@@ -167,7 +167,7 @@ TEST(LabelUi, PaintsBackgroundIconThenTextInTheForegroundColour)
     g.calls.clear();
     g.recordState = false;
     label->paint(g);
-    EXPECT_EQ(std::vector<std::string>({"fillRect 0 0 100 30 at 0 0", "drawRect 80 7 16 16 at 0 0"}), g.calls);
+    EXPECT_EQ(std::vector<std::string>({"fillRect 0 0 100 30 at 0 0", "drawOval 80 7 16 16 at 0 0"}), g.calls);
 }
 
 TEST(LabelUi, SizesRunFromNothingToUnbounded)

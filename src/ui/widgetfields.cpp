@@ -1,4 +1,6 @@
-#include "ui/textcopy.h"
+#include "ui/widgetfields.h"
+
+#include "ui/icon.h"
 
 #include "util/assert.h"
 
@@ -26,6 +28,22 @@ bool replace_text(char*& held, const char* text)
     char* copy = copy_text(text);
     free(held);
     held = copy;
+    return true;
+}
+
+bool replace_icon(Icon*& slot, Icon* icon)
+{
+    if (icon == slot) {
+        return false;
+    }
+    if (0 != icon) {
+        util::retain(icon, __FILE__);
+    }
+    Icon* const old = slot;
+    slot = icon;
+    if (0 != old) {
+        util::release(old, __FILE__);
+    }
     return true;
 }
 
