@@ -64,7 +64,7 @@ TEST(Dial, MeasuresAnglesCounterClockwiseFromTheRight)
     EXPECT_NEAR(360.0f - 1.1457628f, dial->getAngle(ui::Point(100, 51)), 1e-4);
     EXPECT_NEAR(1.1457628f, dial->getAngle(ui::Point(100, 49)), 1e-4);
     // The centre comes from the integer size.
-    dial->setSize(ui::Dimension(101.9, 101.9));
+    dial->setBounds(ui::Rectangle(0, 0, 101.9, 101.9));
     EXPECT_NEAR(90.0f, dial->getAngle(ui::Point(50.5, 0)), 1e-4);
 }
 
