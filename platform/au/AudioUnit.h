@@ -46,6 +46,11 @@ enum {
     componentNotImplementedErr = -3004
 };
 
+// What every call answers for an instance that has been closed.
+enum : OSStatus {
+    badComponentInstance = static_cast<OSStatus>(0x80008001)
+};
+
 // Scopes, elements, properties --------------------------------------------
 
 typedef UInt32 AudioUnitPropertyID;
@@ -222,9 +227,20 @@ enum {
 
 // Component manager ------------------------------------------------------------
 
+// An instance is a handle that the component manager hands out, not a
+// pointer to read through. A handle stays safe to pass after its instance
+// closed: every call then answers badComponentInstance.
 struct ComponentInstanceRecord;
 typedef ComponentInstanceRecord* ComponentInstance;
 typedef ComponentInstance AudioUnit;
+
+// The host's address of one parameter of an instance.
+struct AudioUnitParameter {
+    AudioUnit mAudioUnit;
+    AudioUnitParameterID mParameterID;
+    AudioUnitScope mScope;
+    AudioUnitElement mElement;
+};
 
 // Selectors of the calls an entry function receives.
 enum {
@@ -314,7 +330,8 @@ typedef OSStatus (*ComponentRoutine)(ComponentParameters* parameters, void* stor
 // the entry's status is returned (paramErr for a null argument).
 OSStatus OpenComponentWithEntry(ComponentRoutine entry, const ComponentDescription* description,
                                 ComponentInstance* outInstance);
-// Sends the close call and forgets the instance.
+// Sends the close call and forgets the instance and its parameter listener
+// registrations.
 OSStatus CloseComponent(ComponentInstance instance);
 // The component's version, from its version call.
 SInt32 GetComponentVersion(ComponentInstance instance);

@@ -1,29 +1,156 @@
 #include "au/AudioUnit.h"
+#include "au/instances.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
-// What the component manager keeps of an open instance. The storage is set
-// by the open call and read on every thread that calls the instance.
+// An instance handle is not a pointer: it names a slot of the instance table
+// and the generation of the instance that the slot held when it was opened.
+// Slots are never freed, only reused with a new generation, so a handle kept
+// after its instance closed (a view's controller outlives its instance) finds
+// a slot that answers badComponentInstance instead of freed memory. Looking a
+// handle up reads atomics only: render calls take no lock.
+
+static_assert(sizeof(void*) == 8, "an instance handle packs a slot index and a generation");
+
 struct ComponentInstanceRecord {
-    ComponentRoutine entry;
-    ComponentDescription description;
-    std::atomic<void*> storage;
+    // Odd while an instance is open in the slot, even while it is free (0 for
+    // a slot never used). A handle carries the odd value of its instance.
+    std::atomic<uint32_t> generation{0};
+    std::atomic<ComponentRoutine> entry{nullptr};
+    std::atomic<void*> storage{nullptr};
+    // Read and written under the table's mutex.
+    ComponentDescription description{};
     std::mutex mutex;
 };
 
 namespace {
+
+constexpr uint32_t SLOTS_PER_CHUNK = 64;
+constexpr uint32_t MAX_CHUNKS = 1024;
+
+// Chunks are published once and never freed; the array itself is constant
+// initialised, so it is ready before any static constructor runs.
+std::atomic<ComponentInstanceRecord*> s_chunks[MAX_CHUNKS];
+
+struct Table {
+    std::mutex mutex;
+    uint32_t nSlots = 0;
+    std::vector<uint32_t> freeSlots;
+};
+
+Table& table()
+{
+    static Table* instance = new Table;
+    return *instance;
+}
+
+ComponentInstanceRecord* slot_at(uint32_t index)
+{
+    if (index >= SLOTS_PER_CHUNK * MAX_CHUNKS) {
+        return nullptr;
+    }
+    ComponentInstanceRecord* chunk = s_chunks[index / SLOTS_PER_CHUNK].load(std::memory_order_acquire);
+    return chunk ? &chunk[index % SLOTS_PER_CHUNK] : nullptr;
+}
+
+uint32_t handle_index(ComponentInstance instance)
+{
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(instance) >> 32) - 1);
+}
+
+uint32_t handle_generation(ComponentInstance instance)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(instance));
+}
+
+ComponentInstance make_handle(uint32_t index, uint32_t generation)
+{
+    return reinterpret_cast<ComponentInstance>((static_cast<uintptr_t>(index) + 1) << 32 | generation);
+}
+
+// The slot of a handle, whatever its generation; null for a value that names
+// no slot.
+ComponentInstanceRecord* find_slot(ComponentInstance instance)
+{
+    return instance ? slot_at(handle_index(instance)) : nullptr;
+}
+
+// The slot of an open instance, or null.
+ComponentInstanceRecord* find_open(ComponentInstance instance)
+{
+    ComponentInstanceRecord* slot = find_slot(instance);
+    if (!slot || slot->generation.load(std::memory_order_acquire) != handle_generation(instance)) {
+        return nullptr;
+    }
+    return slot;
+}
+
+// A free slot with its next (odd) generation, under the table's mutex.
+bool take_slot(Table& t, uint32_t* index)
+{
+    if (!t.freeSlots.empty()) {
+        *index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+        return true;
+    }
+    if (t.nSlots >= SLOTS_PER_CHUNK * MAX_CHUNKS) {
+        return false;
+    }
+    std::atomic<ComponentInstanceRecord*>& chunk = s_chunks[t.nSlots / SLOTS_PER_CHUNK];
+    if (!chunk.load(std::memory_order_relaxed)) {
+        ComponentInstanceRecord* records = new (std::nothrow) ComponentInstanceRecord[SLOTS_PER_CHUNK];
+        if (!records) {
+            return false;
+        }
+        chunk.store(records, std::memory_order_release);
+    }
+    *index = t.nSlots++;
+    return true;
+}
+
+// Moves the slot's generation on by one: from open to closed or back. A
+// closed generation that wraps to 0 skips it, so 0 stays "never used".
+void advance_generation(ComponentInstanceRecord& slot)
+{
+    uint32_t next = slot.generation.load(std::memory_order_relaxed) + 1;
+    if (next == 0) {
+        next = 2;
+    }
+    slot.generation.store(next, std::memory_order_release);
+}
+
+void release_slot(uint32_t index)
+{
+    ComponentInstanceRecord& slot = *slot_at(index);
+    slot.storage.store(nullptr, std::memory_order_relaxed);
+    slot.entry.store(nullptr, std::memory_order_relaxed);
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.freeSlots.push_back(index);
+}
 
 OSStatus call(ComponentInstance instance, SInt16 what, void* arguments)
 {
     if (!instance) {
         return paramErr;
     }
+    ComponentInstanceRecord* slot = find_open(instance);
+    if (!slot) {
+        return badComponentInstance;
+    }
     ComponentParameters parameters = {what, arguments};
-    return instance->entry(&parameters, instance->storage.load(std::memory_order_acquire));
+    return slot->entry.load(std::memory_order_acquire)(&parameters, slot->storage.load(std::memory_order_acquire));
 }
 
+}
+
+bool platform::is_component_instance_open(ComponentInstance instance)
+{
+    return find_open(instance) != nullptr;
 }
 
 OSStatus OpenComponentWithEntry(ComponentRoutine entry, const ComponentDescription* description,
@@ -36,21 +163,30 @@ OSStatus OpenComponentWithEntry(ComponentRoutine entry, const ComponentDescripti
     if (!entry || !description) {
         return paramErr;
     }
-    ComponentInstanceRecord* record = new (std::nothrow) ComponentInstanceRecord();
-    if (!record) {
-        return memFullErr;
+    uint32_t index = 0;
+    ComponentInstance instance;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        if (!take_slot(t, &index)) {
+            return memFullErr;
+        }
+        ComponentInstanceRecord& slot = *slot_at(index);
+        slot.description = *description;
+        slot.entry.store(entry, std::memory_order_relaxed);
+        slot.storage.store(nullptr, std::memory_order_relaxed);
+        advance_generation(slot);
+        instance = make_handle(index, slot.generation.load(std::memory_order_relaxed));
     }
-    record->entry = entry;
-    record->description = *description;
-    record->storage.store(nullptr, std::memory_order_relaxed);
-    ComponentOpenArguments arguments = {record};
+    ComponentOpenArguments arguments = {instance};
     ComponentParameters parameters = {kComponentOpenSelect, &arguments};
     OSStatus result = entry(&parameters, nullptr);
     if (result != noErr) {
-        delete record;
+        advance_generation(*slot_at(index));
+        release_slot(index);
         return result;
     }
-    *outInstance = record;
+    *outInstance = instance;
     return noErr;
 }
 
@@ -59,8 +195,19 @@ OSStatus CloseComponent(ComponentInstance instance)
     if (!instance) {
         return paramErr;
     }
-    OSStatus result = call(instance, kComponentCloseSelect, nullptr);
-    delete instance;
+    ComponentInstanceRecord* slot = find_open(instance);
+    if (!slot) {
+        return badComponentInstance;
+    }
+    // Closed first, so that no new call reaches the instance while the
+    // component deletes it; the close call itself goes to the entry directly.
+    void* storage = slot->storage.load(std::memory_order_acquire);
+    ComponentRoutine entry = slot->entry.load(std::memory_order_acquire);
+    advance_generation(*slot);
+    platform::drop_parameter_listeners(instance);
+    ComponentParameters parameters = {kComponentCloseSelect, nullptr};
+    OSStatus result = entry(&parameters, storage);
+    release_slot(handle_index(instance));
     return result;
 }
 
@@ -74,30 +221,39 @@ OSStatus GetComponentInstanceDescription(ComponentInstance instance, ComponentDe
     if (!instance || !outDescription) {
         return paramErr;
     }
-    *outDescription = instance->description;
+    ComponentInstanceRecord* slot = find_open(instance);
+    if (!slot) {
+        return badComponentInstance;
+    }
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    *outDescription = slot->description;
     return noErr;
 }
 
 void SetComponentInstanceStorage(ComponentInstance instance, void* storage)
 {
-    if (instance) {
-        instance->storage.store(storage, std::memory_order_release);
+    if (ComponentInstanceRecord* slot = find_open(instance)) {
+        slot->storage.store(storage, std::memory_order_release);
     }
 }
 
 void* GetComponentInstanceStorage(ComponentInstance instance)
 {
-    return instance ? instance->storage.load(std::memory_order_acquire) : nullptr;
+    ComponentInstanceRecord* slot = find_open(instance);
+    return slot ? slot->storage.load(std::memory_order_acquire) : nullptr;
 }
 
+// The component's own lock: its close call takes it after the instance was
+// marked closed, so these find the slot whatever its generation.
 void LockComponentInstance(ComponentInstance instance)
 {
-    instance->mutex.lock();
+    find_slot(instance)->mutex.lock();
 }
 
 void UnlockComponentInstance(ComponentInstance instance)
 {
-    instance->mutex.unlock();
+    find_slot(instance)->mutex.unlock();
 }
 
 OSStatus AudioUnitInitialize(AudioUnit unit)
