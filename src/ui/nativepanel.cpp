@@ -16,6 +16,19 @@ NativePanel* NativePanel::create(NativePeerType type)
 
 NativePanel::NativePanel()
     : Container(0)
+    , m_peer{NativeHandle{0}, NATIVE_PEER_TYPE_NSVIEW}
+{
+    init();
+}
+
+NativePanel::NativePanel(const NativePeer& peer)
+    : Container(0)
+    , m_peer(peer)
+{
+    init();
+}
+
+void NativePanel::init()
 {
     const util::Ref<BorderLayout> layout = util::adopt(new BorderLayout());
     setLayout(layout.get());
@@ -25,6 +38,11 @@ NativePanel::NativePanel()
 
 NativePanel::~NativePanel()
 {
+}
+
+const NativePeer& NativePanel::getNativePeer() const
+{
+    return m_peer;
 }
 
 Graphics* NativePanel::getGraphics() const

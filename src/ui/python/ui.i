@@ -243,6 +243,7 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/rootlayout.h"
 %include "ui/rootpanecontainer.h"
 %include "ui/rootpane.h"
+%include "ui/nativepeer.h"
 %include "ui/nativepanel.h"
 %include "ui/keyboardfocusmanager.h"
 %include "ui/eventdispatcher.h"

@@ -65,6 +65,7 @@
 #include "ui/menuelement.h"
 #include "ui/menuselectionmanager.h"
 #include "ui/nativepanel.h"
+#include "ui/nativepeer.h"
 #include "ui/packedrgbcolormodel.h"
 #include "ui/paintpattern.h"
 #include "ui/panel.h"

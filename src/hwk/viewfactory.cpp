@@ -1,0 +1,13 @@
+#include "hwk/viewfactory.h"
+
+namespace hwk {
+
+ViewFactory::ViewFactory()
+{
+}
+
+ViewFactory::~ViewFactory()
+{
+}
+
+}
