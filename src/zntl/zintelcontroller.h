@@ -1,0 +1,81 @@
+#ifndef ZNTL_ZINTELCONTROLLER_H
+#define ZNTL_ZINTELCONTROLLER_H
+
+#include "hwk/controller.h"
+#include "util/cstring.h"
+#include "util/refcount.h"
+#include "zntl/meterenums.h"
+
+namespace zntl {
+
+// The meter's vocabulary over a generic controller, for the view's scripts.
+// It keeps no readings: each one is read from the instance again. A channel
+// is 0 (left) or 1 (right); a larger one is a contract violation. Readings are
+// in dB, or -3.4028234663852886e38 when the instance delivers none (before it
+// is initialised, for one). Main thread only.
+class ZintelController : public util::RefCount {
+public:
+    // Takes a counted reference on the controller and a copy of the name.
+    ZintelController(hwk::Controller* controller, const char* moduleName);
+    ~ZintelController() override;
+
+    bool isMinimized() const;
+    void setMinimized(bool minimized);
+    bool isPeakHoldEnabled() const;
+    void setPeakHoldEnabled(bool enabled);
+    // UPSAMPLE_RATE_1 for a parameter value outside the enumeration.
+    UpsampleRate getUpsampleRate() const;
+    void setUpsampleRate(UpsampleRate rate);
+
+    float getLoudness(unsigned channelNo) const;
+    float getLoudnessLeft() const;
+    float getLoudnessRight() const;
+    float getPeakClip(unsigned channelNo) const;
+    float getPeakClipLeft() const;
+    float getPeakClipRight() const;
+    float getPeakHold(unsigned channelNo) const;
+    float getPeakHoldLeft() const;
+    float getPeakHoldRight() const;
+    float getPeak(unsigned channelNo) const;
+    float getPeakLeft() const;
+    float getPeakRight() const;
+
+    // The clip reading is at or above full scale; false without a reading.
+    bool isPeakClipped(unsigned channelNo) const;
+    bool isPeakLeftClipped() const;
+    bool isPeakRightClipped() const;
+
+    void resetClip(unsigned channelNo);
+    void resetClipLeft();
+    void resetClipRight();
+    void resetPeakHold(unsigned channelNo);
+    void resetPeakHoldLeft();
+    void resetPeakHoldRight();
+
+    // Fixed answers: the meter offers no choice of these to its view.
+    AverageType getAverageType() const;
+    void setAverageType(AverageType type);
+    KScale getKScale() const;
+    void setKScale(KScale scale);
+    bool isPinkNoiseEnabled(unsigned channelNo) const;
+    void setPinkNoiseEnabled(unsigned channelNo, bool enabled);
+    bool isPinkNoiseLeftEnabled() const;
+    void setPinkNoiseLeftEnabled(bool enabled);
+    bool isPinkNoiseRightEnabled() const;
+    void setPinkNoiseRightEnabled(bool enabled);
+
+    // Registered with the generic controller, whose events name it as their
+    // source.
+    void addChangeListener(ui::ChangeListener* listener);
+    void removeChangeListener(const ui::ChangeListener* listener);
+
+private:
+    float getReading(unsigned propertyId) const;
+
+    hwk::Controller* m_controller;
+    util::CString m_moduleName;
+};
+
+}
+
+#endif
