@@ -15,6 +15,7 @@
 // readings and their text and JSON forms; set-up, report and render loop;
 // main.
 #include "au/AudioUnit.h"
+#include "au/AudioUnitUtilities.h"
 #include "au/CAStreamBasicDescription.h"
 #include "hwk/auconstants.h"
 #include "zntl/zintelconstants.h"
@@ -709,12 +710,13 @@ void setUp(Instance& instance, const Source& source, const Options& options, Sta
     Instance::check(AudioUnitSetProperty(unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
                                          &callback, sizeof callback),
                     "connect the input");
-    Instance::check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0,
-                                          static_cast<AudioUnitParameterValue>(options.upsample - 1), 0),
+    // Through the parameter listeners, as a host's own controls do, so that
+    // an open view hears of the change.
+    const AudioUnitParameter upsample = {unit, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0};
+    Instance::check(AUParameterSet(0, 0, &upsample, static_cast<AudioUnitParameterValue>(options.upsample - 1), 0),
                     "set the upsample rate");
-    Instance::check(AudioUnitSetParameter(unit, zntl::ZINTEL_PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0,
-                                          options.peakHold ? 1.0f : 0.0f, 0),
-                    "set the peak hold");
+    const AudioUnitParameter peakHold = {unit, zntl::ZINTEL_PARAMETER_PEAK_HOLD, kAudioUnitScope_Global, 0};
+    Instance::check(AUParameterSet(0, 0, &peakHold, options.peakHold ? 1.0f : 0.0f, 0), "set the peak hold");
     const OSStatus status = instance.initialize();
     if (status != noErr) {
         fail(1, "%s: the plug-in cannot initialise for %u channels at %g Hz (status %d)", PROGRAM, nChannels, rate,

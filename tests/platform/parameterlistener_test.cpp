@@ -72,7 +72,8 @@ public:
     AUParameterListenerRef makeListener()
     {
         AUParameterListenerRef made = nullptr;
-        EXPECT_EQ(noErr, AUListenerCreate(&Scene::record, this, CFRunLoopGetMain(), kCFRunLoopDefaultMode, 0.1f, &made));
+        EXPECT_EQ(noErr,
+                  AUListenerCreate(&Scene::record, this, CFRunLoopGetMain(), kCFRunLoopDefaultMode, 0.1f, &made));
         m_listeners.push_back(made);
         return made;
     }

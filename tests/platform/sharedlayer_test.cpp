@@ -1,8 +1,11 @@
 // The platform layer is one library per process: a module loaded as the
 // plug-in is (its own copy of the toolkit inside it, hidden) reaches the same
 // run loops as the program that loads it, so the program's pumping runs the
-// module's toolkit tasks and timers.
+// module's toolkit tasks and timers, and the same parameter listeners, so
+// the host's parameter changes reach the module's view.
+#include "au/AudioUnitUtilities.h"
 #include "runloop/NSRunLoop.h"
+#include "zntl/zintelconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,10 @@ struct Probe {
     void (*countOnMainThread)(int*);
     void* (*countFromTimer)(int*);
     void (*deleteTimer)(void*);
+    void* (*createController)(AudioUnit, unsigned, unsigned);
+    double (*controllerValue)(const void*, unsigned);
+    int (*controllerEvents)(const void*);
+    void (*deleteController)(void*);
 };
 
 // Loaded once and kept, as a host keeps its plug-ins.
@@ -35,8 +42,13 @@ const Probe* probe()
             reinterpret_cast<void (*)(int*)>(dlsym(module, "probe_count_on_main_thread")),
             reinterpret_cast<void* (*)(int*)>(dlsym(module, "probe_count_from_timer")),
             reinterpret_cast<void (*)(void*)>(dlsym(module, "probe_delete_timer")),
+            reinterpret_cast<void* (*)(AudioUnit, unsigned, unsigned)>(dlsym(module, "probe_controller_create")),
+            reinterpret_cast<double (*)(const void*, unsigned)>(dlsym(module, "probe_controller_value")),
+            reinterpret_cast<int (*)(const void*)>(dlsym(module, "probe_controller_events")),
+            reinterpret_cast<void (*)(void*)>(dlsym(module, "probe_controller_delete")),
         };
-        if (!p.mainRunLoop || !p.currentRunLoop || !p.countOnMainThread || !p.countFromTimer || !p.deleteTimer) {
+        if (!p.mainRunLoop || !p.currentRunLoop || !p.countOnMainThread || !p.countFromTimer || !p.deleteTimer
+            || !p.createController || !p.controllerValue || !p.controllerEvents || !p.deleteController) {
             ADD_FAILURE() << "the probe module lacks a probe";
             return nullptr;
         }
@@ -68,6 +80,40 @@ TEST(SharedLayer, ProgramPumpingTheMainRunLoopRunsTheModulesToolkitTasks)
     EXPECT_EQ(1, queued);
     EXPECT_EQ(1, fired);
     probe()->deleteTimer(timer);
+}
+
+// The built meter, as a host opens it.
+AudioUnit open_meter()
+{
+    void* plugin = dlopen(QORV_BINARY_DIR "/plugin/ZintelDemo.component/Contents/MacOS/ZintelDemo", RTLD_NOW | RTLD_LOCAL);
+    if (!plugin) {
+        ADD_FAILURE() << dlerror();
+        return nullptr;
+    }
+    ComponentRoutine entry = reinterpret_cast<ComponentRoutine>(dlsym(plugin, zntl::ZINTEL_ENTRY_NAME));
+    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
+                                              zntl::ZINTEL_MANUFACTURER, 0, 0};
+    AudioUnit unit = nullptr;
+    EXPECT_EQ(noErr, OpenComponentWithEntry(entry, &description, &unit));
+    return unit;
+}
+
+TEST(SharedLayer, TheHostsParameterSetReachesTheModulesController)
+{
+    ASSERT_NE(nullptr, probe());
+    NSRunLoop::mainRunLoop()->runUntilIdle(NSRunLoopCommonModes);
+    const AudioUnit meter = open_meter();
+    ASSERT_NE(nullptr, meter);
+    void* controller =
+        probe()->createController(meter, zntl::ZINTEL_PARAMETER__count, zntl::ZINTEL_PROPERTY__count);
+    EXPECT_EQ(0.0, probe()->controllerValue(controller, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE));
+    const AudioUnitParameter upsample = {meter, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0};
+    EXPECT_EQ(noErr, AUParameterSet(0, 0, &upsample, 3.0f, 0));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(3.0, probe()->controllerValue(controller, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE));
+    EXPECT_EQ(1, probe()->controllerEvents(controller));
+    probe()->deleteController(controller);
+    EXPECT_EQ(noErr, CloseComponent(meter));
 }
 
 TEST(SharedLayerThreads, ModuleSeesTheCallingThreadsOwnRunLoop)
