@@ -5,6 +5,7 @@
 #include "hwk/aucontroller.h"
 #include "runloop/NSRunLoop.h"
 #include "support/listenerregistry.h"
+#include "support/logcapture.h"
 #include "support/recordingcontroller.h"
 #include "ui/event.h"
 #include "util/ref.h"
@@ -225,22 +226,33 @@ TEST_F(AuControllerTest, PropertyWritesReachTheInstance)
     EXPECT_EQ(1, host.plugin()->kernel(1)->m_resetRequests.load());
 }
 
-TEST_F(AuControllerTest, RejectedWritesAndFailedCallsLogAWarningAndCarryOn)
+// A warning line as the capture gives it.
+std::string warning(const std::string& message, OSStatus status)
+{
+    return "WARNING: AuController: " + message + " (" + std::to_string(status) + ").";
+}
+
+TEST_F(AuControllerTest, RejectedWritesLogAWarningAndCarryOn)
 {
     TestHost host;
     const util::Ref<hwk::AuController> controller = makeController(host.unit());
-    const std::string uninitialised = std::to_string(kAudioUnitErr_Uninitialized);
-    testing::internal::CaptureStderr();
-    controller->setPropertyValue(TEST_PROPERTY_RESET, 0);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("WARNING")) << log;
-    EXPECT_NE(std::string::npos, log.find("AuController: failed to set property 2 (" + uninitialised + ").")) << log;
+    std::vector<std::string> lines;
+    {
+        qorvtest::LogCapture log;
+        controller->setPropertyValue(TEST_PROPERTY_RESET, 0);
+        lines = log.lines();
+    }
+    EXPECT_EQ(std::vector<std::string>({warning("failed to set property 2", kAudioUnitErr_Uninitialized)}), lines)
+        << "an uninitialised instance refuses property writes";
 
     ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-    testing::internal::CaptureStderr();
-    controller->setPropertyValue(TEST_PROPERTY_REFUSED, 0);
-    log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("AuController: failed to set property 3 (")) << log;
+    {
+        qorvtest::LogCapture log;
+        controller->setPropertyValue(TEST_PROPERTY_REFUSED, 0);
+        lines = log.lines();
+    }
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("WARNING: AuController: failed to set property 3 (")) << lines[0];
 }
 
 TEST_F(AuControllerTest, OutlivesItsInstance)
@@ -257,27 +269,33 @@ TEST_F(AuControllerTest, OutlivesItsInstance)
     EXPECT_EQ(1.0, controller->getParameterValueAsDouble(TEST_PARAMETER_GAIN))
         << "the queued notification went with the instance; the cache keeps its last value";
     EXPECT_EQ(-7.0, controller->getPropertyValueAsDouble(TEST_PROPERTY_LEFT, -7.0));
-    const std::string bad = std::to_string(badComponentInstance);
-    testing::internal::CaptureStderr();
-    controller->setParameterValue(TEST_PARAMETER_GAIN, 0.5);
-    controller->setPropertyValue(TEST_PROPERTY_RESET, 0);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("AuController: failed to set parameter 1 (" + bad + ").")) << log;
-    EXPECT_NE(std::string::npos, log.find("AuController: failed to set property 2 (" + bad + ").")) << log;
+    std::vector<std::string> lines;
+    {
+        qorvtest::LogCapture log;
+        controller->setParameterValue(TEST_PARAMETER_GAIN, 0.5);
+        controller->setPropertyValue(TEST_PROPERTY_RESET, 0);
+        lines = log.lines();
+    }
+    EXPECT_EQ(std::vector<std::string>({warning("failed to set parameter 1", badComponentInstance),
+                                        warning("failed to set property 2", badComponentInstance)}),
+              lines);
 
     // Made over the closed instance, it warns of every parameter and keeps its zeros.
-    testing::internal::CaptureStderr();
-    const util::Ref<hwk::AuController> late = makeController(closed);
-    const std::string lateLog = testing::internal::GetCapturedStderr();
+    util::Ref<hwk::AuController> late;
+    {
+        qorvtest::LogCapture log;
+        late = makeController(closed);
+        lines = log.lines();
+    }
+    std::vector<std::string> expected;
     for (unsigned id = 0; id < TestPlugin::getParameterCount(); ++id) {
-        EXPECT_NE(std::string::npos,
-                  lateLog.find("AuController: failed to listen to parameter " + std::to_string(id) + " (" + bad + ")."))
-            << lateLog;
-        EXPECT_NE(std::string::npos,
-                  lateLog.find("AuController: failed to get parameter " + std::to_string(id) + " (" + bad + ")."))
-            << lateLog;
+        expected.push_back(warning("failed to listen to parameter " + std::to_string(id), badComponentInstance));
+    }
+    for (unsigned id = 0; id < TestPlugin::getParameterCount(); ++id) {
+        expected.push_back(warning("failed to get parameter " + std::to_string(id), badComponentInstance));
         EXPECT_EQ(0.0, late->getParameterValueAsDouble(id));
     }
+    EXPECT_EQ(expected, lines);
 }
 
 TEST_F(AuControllerTest, ADestroyedControllerHearsNothingMore)

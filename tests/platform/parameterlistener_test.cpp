@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-using platformtest::TinyInstance;
+using platformtest::TinyHost;
 using platformtest::TINY_PROPERTY;
 
 namespace {
@@ -105,7 +105,7 @@ public:
     void turn(NSRunLoopMode mode = NSDefaultRunLoopMode) { main()->runUntilIdle(mode); }
     void pass(NSTimeInterval seconds, NSRunLoopMode mode = NSDefaultRunLoopMode) { main()->runFor(seconds, mode); }
 
-    TinyInstance instance;
+    TinyHost instance;
     AUParameterListenerRef listener;
     std::vector<Heard> heard;
 
@@ -241,7 +241,7 @@ TEST(ParameterListenerTest, CallsOnAClosedInstanceAnswerBadComponentInstance)
     const AudioUnit closed = scene.instance.unit();
     ASSERT_EQ(noErr, scene.instance.close());
     // A new instance may take the closed one's place in the component manager.
-    TinyInstance next;
+    TinyHost next;
     ASSERT_EQ(noErr, next.openStatus());
 
     UInt32 word = 0;
@@ -314,7 +314,7 @@ TEST(ParameterListenerTest, RefusesMissingArguments)
     EXPECT_EQ(paramErr, AUListenerAddParameter(nullptr, 0, &none));
     EXPECT_EQ(paramErr, AUParameterSet(listener, 0, nullptr, 1.0f, 0));
     EXPECT_EQ(paramErr, AUParameterSet(listener, 0, &none, 1.0f, 0));
-    TinyInstance instance;
+    TinyHost instance;
     const AudioUnitParameter missing = {instance.unit(), platformtest::TINY_PARAMETER_COUNT, kAudioUnitScope_Global, 0};
     EXPECT_EQ(kAudioUnitErr_InvalidParameter, AUParameterSet(listener, 0, &missing, 1.0f, 0));
     EXPECT_EQ(noErr, AUListenerDispose(listener));

@@ -5,12 +5,14 @@
 // the host's parameter changes reach the module's view.
 #include "au/AudioUnitUtilities.h"
 #include "runloop/NSRunLoop.h"
+#include "support/auhost.h"
 #include "zntl/zintelconstants.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -82,38 +84,36 @@ TEST(SharedLayer, ProgramPumpingTheMainRunLoopRunsTheModulesToolkitTasks)
     probe()->deleteTimer(timer);
 }
 
-// The built meter, as a host opens it.
-AudioUnit open_meter()
+// The built meter's entry, as a host finds it.
+ComponentRoutine meter_entry()
 {
-    void* plugin = dlopen(QORV_BINARY_DIR "/plugin/ZintelDemo.component/Contents/MacOS/ZintelDemo", RTLD_NOW | RTLD_LOCAL);
-    if (!plugin) {
-        ADD_FAILURE() << dlerror();
-        return nullptr;
-    }
-    ComponentRoutine entry = reinterpret_cast<ComponentRoutine>(dlsym(plugin, zntl::ZINTEL_ENTRY_NAME));
-    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
-                                              zntl::ZINTEL_MANUFACTURER, 0, 0};
-    AudioUnit unit = nullptr;
-    EXPECT_EQ(noErr, OpenComponentWithEntry(entry, &description, &unit));
-    return unit;
+    std::string error;
+    void* plugin = qorvtest::load_plugin(QORV_BINARY_DIR "/plugin/ZintelDemo.component/Contents/MacOS/ZintelDemo",
+                                         &error);
+    EXPECT_NE(nullptr, plugin) << error;
+    return plugin ? qorvtest::find_entry(plugin, zntl::ZINTEL_ENTRY_NAME) : nullptr;
 }
 
 TEST(SharedLayer, TheHostsParameterSetReachesTheModulesController)
 {
     ASSERT_NE(nullptr, probe());
     NSRunLoop::mainRunLoop()->runUntilIdle(NSRunLoopCommonModes);
-    const AudioUnit meter = open_meter();
-    ASSERT_NE(nullptr, meter);
+    const ComponentRoutine entry = meter_entry();
+    ASSERT_NE(nullptr, entry);
+    const ComponentDescription description = {kAudioUnitType_Effect, zntl::ZINTEL_UNIQUE_ID,
+                                              zntl::ZINTEL_MANUFACTURER, 0, 0};
+    qorvtest::AuHost host(entry, description);
+    ASSERT_EQ(noErr, host.openStatus());
     void* controller =
-        probe()->createController(meter, zntl::ZINTEL_PARAMETER__count, zntl::ZINTEL_PROPERTY__count);
+        probe()->createController(host.unit(), zntl::ZINTEL_PARAMETER__count, zntl::ZINTEL_PROPERTY__count);
     EXPECT_EQ(0.0, probe()->controllerValue(controller, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE));
-    const AudioUnitParameter upsample = {meter, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global, 0};
+    const AudioUnitParameter upsample = {host.unit(), zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, kAudioUnitScope_Global,
+                                         0};
     EXPECT_EQ(noErr, AUParameterSet(0, 0, &upsample, 3.0f, 0));
     NSRunLoop::mainRunLoop()->runUntilIdle();
     EXPECT_EQ(3.0, probe()->controllerValue(controller, zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE));
     EXPECT_EQ(1, probe()->controllerEvents(controller));
     probe()->deleteController(controller);
-    EXPECT_EQ(noErr, CloseComponent(meter));
 }
 
 TEST(SharedLayerThreads, ModuleSeesTheCallingThreadsOwnRunLoop)

@@ -7,6 +7,7 @@
 // for a plug-in where a test is about the host side of the layer.
 
 #include "au/AudioUnit.h"
+#include "support/auhost.h"
 
 #include <atomic>
 
@@ -83,32 +84,13 @@ inline OSStatus tiny_unit_entry(ComponentParameters* parameters, void* storage)
     }
 }
 
-// Open on construction, closed on destruction unless closed before.
-class TinyInstance {
+// A host of a new instance of the tiny unit.
+class TinyHost : public qorvtest::AuHost {
 public:
-    TinyInstance()
+    TinyHost()
+        : AuHost(&tiny_unit_entry, ComponentDescription{kAudioUnitType_Effect, 0, 0, 0, 0})
     {
-        const ComponentDescription description = {kAudioUnitType_Effect, 0, 0, 0, 0};
-        m_status = OpenComponentWithEntry(&tiny_unit_entry, &description, &m_unit);
-        m_open = noErr == m_status;
     }
-    ~TinyInstance() { close(); }
-    TinyInstance(const TinyInstance&) = delete;
-    TinyInstance& operator=(const TinyInstance&) = delete;
-
-    OSStatus openStatus() const { return m_status; }
-    AudioUnit unit() const { return m_unit; }
-    OSStatus close()
-    {
-        const OSStatus result = m_open ? CloseComponent(m_unit) : noErr;
-        m_open = false;
-        return result;
-    }
-
-private:
-    AudioUnit m_unit = nullptr;
-    OSStatus m_status;
-    bool m_open = false;
 };
 
 }

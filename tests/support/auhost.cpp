@@ -41,6 +41,7 @@ constexpr float AuHost::OUTPUT_SENTINEL;
 AuHost::AuHost(ComponentRoutine entry, const ComponentDescription& description)
     : m_openStatus(paramErr)
     , m_unit(0)
+    , m_open(false)
     , m_sampleTime(0.0)
 {
     if (!entry) {
@@ -51,6 +52,7 @@ AuHost::AuHost(ComponentRoutine entry, const ComponentDescription& description)
         m_unit = 0;
         return;
     }
+    m_open = true;
     AURenderCallbackStruct callback = {pull_input, &m_input};
     AudioUnitSetProperty(m_unit, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &callback,
                          sizeof callback);
@@ -58,9 +60,16 @@ AuHost::AuHost(ComponentRoutine entry, const ComponentDescription& description)
 
 AuHost::~AuHost()
 {
-    if (m_unit) {
-        CloseComponent(m_unit);
+    close();
+}
+
+OSStatus AuHost::close()
+{
+    if (!m_open) {
+        return noErr;
     }
+    m_open = false;
+    return CloseComponent(m_unit);
 }
 
 OSStatus AuHost::setFormat(UInt32 inputChannels, UInt32 outputChannels, double rate)

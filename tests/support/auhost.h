@@ -40,6 +40,9 @@ public:
     // noErr when the instance is open; otherwise unit() is null.
     OSStatus openStatus() const { return m_openStatus; }
     AudioUnit unit() const { return m_unit; }
+    // Closes the instance before the host goes (once; later calls give
+    // noErr). unit() keeps the closed instance's handle.
+    OSStatus close();
 
     // Non-interleaved float at the rate, on the input and the output bus.
     OSStatus setFormat(UInt32 inputChannels, UInt32 outputChannels, double rate);
@@ -67,6 +70,7 @@ public:
 private:
     OSStatus m_openStatus;
     AudioUnit m_unit;
+    bool m_open;
     std::vector<unsigned char> m_listStorage;
     Float64 m_sampleTime;
 };
