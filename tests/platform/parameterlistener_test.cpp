@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <thread>
@@ -360,6 +361,44 @@ TEST(ParameterListenerThreads, SetsFromAnotherThreadArriveInOrderOnTheListenersT
         }
     }
     EXPECT_EQ(0.01f * count, scene.heard.back().value) << "the last value is told";
+}
+
+TEST(ParameterListenerThreads, DisposalOnAnotherThreadWaitsForTheRunningCallback)
+{
+    struct Shared {
+        std::atomic<bool> inCallback{false};
+        std::atomic<bool> disposing{false};
+        std::atomic<bool> callbackDone{false};
+    } shared;
+    auto proc = [](void* refCon, void*, const AudioUnitParameter*, AudioUnitParameterValue) {
+        Shared* s = static_cast<Shared*>(refCon);
+        s->inCallback = true;
+        while (!s->disposing) {
+            std::this_thread::yield();
+        }
+        // Long enough for a disposal that does not wait to return first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s->callbackDone = true;
+    };
+    TinyHost instance;
+    ASSERT_EQ(noErr, instance.openStatus());
+    AUParameterListenerRef listener = nullptr;
+    ASSERT_EQ(noErr, AUListenerCreate(proc, &shared, CFRunLoopGetMain(), kCFRunLoopDefaultMode, 0.1f, &listener));
+    const AudioUnitParameter address = {instance.unit(), 0, kAudioUnitScope_Global, 0};
+    ASSERT_EQ(noErr, AUListenerAddParameter(listener, &shared, &address));
+    ASSERT_EQ(noErr, AUParameterSet(0, 0, &address, 1.0f, 0));
+    bool doneWhenDisposed = false;
+    std::thread disposer([&]() {
+        while (!shared.inCallback) {
+            std::this_thread::yield();
+        }
+        shared.disposing = true;
+        EXPECT_EQ(noErr, AUListenerDispose(listener));
+        doneWhenDisposed = shared.callbackDone;
+    });
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    disposer.join();
+    EXPECT_TRUE(doneWhenDisposed);
 }
 
 }
