@@ -14,9 +14,10 @@ namespace hwk {
 template <class T>
 class AuView {
 public:
-    // A panel that is laid out and painted, with one counted reference for the
-    // caller, or null. The controller made here lives exactly as long as what
-    // the factory built keeps it; nothing made here outlives a null result.
+    // A panel with its layout and painting requested and one counted
+    // reference for the caller, or null. The controller made here lives
+    // exactly as long as what the factory built keeps it; nothing made here
+    // outlives a null result.
     static ui::NativePanel* createView(AudioUnit audioUnit, const ViewFactory& factory, ui::NativePeerType type)
     {
         const unsigned nParameters = T::getParameterCount();
