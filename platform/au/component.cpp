@@ -18,7 +18,8 @@ static_assert(sizeof(void*) == 8, "an instance handle packs a slot index and a g
 
 struct ComponentInstanceRecord {
     // Odd while an instance is open in the slot, even while it is free (0 for
-    // a slot never used). A handle carries the odd value of its instance.
+    // a slot never used). A handle carries the odd value of its instance, so
+    // a value that names a free slot is never taken for an open one.
     std::atomic<uint32_t> generation{0};
     std::atomic<ComponentRoutine> entry{nullptr};
     std::atomic<void*> storage{nullptr};
@@ -79,11 +80,18 @@ ComponentInstanceRecord* find_slot(ComponentInstance instance)
     return instance ? slot_at(handle_index(instance)) : nullptr;
 }
 
+// True for the generation of an open instance.
+bool is_open_generation(uint32_t generation)
+{
+    return 0 != (generation & 1);
+}
+
 // The slot of an open instance, or null.
 ComponentInstanceRecord* find_open(ComponentInstance instance)
 {
     ComponentInstanceRecord* slot = find_slot(instance);
-    if (!slot || slot->generation.load(std::memory_order_acquire) != handle_generation(instance)) {
+    const uint32_t generation = handle_generation(instance);
+    if (!slot || !is_open_generation(generation) || slot->generation.load(std::memory_order_acquire) != generation) {
         return nullptr;
     }
     return slot;
@@ -112,15 +120,17 @@ bool take_slot(Table& t, uint32_t* index)
     return true;
 }
 
-// Moves the slot's generation on by one: from open to closed or back. A
-// closed generation that wraps to 0 skips it, so 0 stays "never used".
+// The generation after this one: from open to closed or back. A closed
+// generation that wraps to 0 skips it, so 0 stays "never used".
+uint32_t next_generation(uint32_t generation)
+{
+    return generation + 1 == 0 ? 2 : generation + 1;
+}
+
 void advance_generation(ComponentInstanceRecord& slot)
 {
-    uint32_t next = slot.generation.load(std::memory_order_relaxed) + 1;
-    if (next == 0) {
-        next = 2;
-    }
-    slot.generation.store(next, std::memory_order_release);
+    slot.generation.store(next_generation(slot.generation.load(std::memory_order_relaxed)),
+                          std::memory_order_release);
 }
 
 void release_slot(uint32_t index)
@@ -195,15 +205,18 @@ OSStatus CloseComponent(ComponentInstance instance)
     if (!instance) {
         return paramErr;
     }
-    ComponentInstanceRecord* slot = find_open(instance);
-    if (!slot) {
-        return badComponentInstance;
-    }
+    ComponentInstanceRecord* slot = find_slot(instance);
     // Closed first, so that no new call reaches the instance while the
     // component deletes it; the close call itself goes to the entry directly.
+    // Of two closes at once, one wins; the other finds the instance closed.
+    uint32_t generation = handle_generation(instance);
+    if (!slot || !is_open_generation(generation)
+        || !slot->generation.compare_exchange_strong(generation, next_generation(generation),
+                                                     std::memory_order_acq_rel)) {
+        return badComponentInstance;
+    }
     void* storage = slot->storage.load(std::memory_order_acquire);
     ComponentRoutine entry = slot->entry.load(std::memory_order_acquire);
-    advance_generation(*slot);
     platform::drop_parameter_listeners(instance);
     ComponentParameters parameters = {kComponentCloseSelect, nullptr};
     OSStatus result = entry(&parameters, storage);

@@ -401,4 +401,30 @@ TEST(ParameterListenerThreads, DisposalOnAnotherThreadWaitsForTheRunningCallback
     EXPECT_TRUE(doneWhenDisposed);
 }
 
+TEST(ComponentInstanceThreads, OfTwoClosesAtOnceOneClosesTheInstance)
+{
+    for (int round = 0; round < 50; ++round) {
+        TinyHost instance;
+        ASSERT_EQ(noErr, instance.openStatus());
+        const AudioUnit unit = instance.unit();
+        std::atomic<bool> go{false};
+        OSStatus results[2] = {1, 1};
+        auto close = [&](int i) {
+            while (!go) {
+                std::this_thread::yield();
+            }
+            results[i] = CloseComponent(unit);
+        };
+        std::thread first(close, 0);
+        std::thread second(close, 1);
+        go = true;
+        first.join();
+        second.join();
+        std::sort(results, results + 2);
+        EXPECT_EQ(badComponentInstance, results[0]);
+        EXPECT_EQ(noErr, results[1]);
+        EXPECT_EQ(badComponentInstance, instance.close()) << "the host's own close comes too late";
+    }
+}
+
 }
