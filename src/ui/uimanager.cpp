@@ -13,6 +13,8 @@
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
+#include "ui/scrollbar.h"
+#include "ui/scrollbarui.h"
 #include "util/assert.h"
 
 namespace ui {
@@ -78,6 +80,9 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<Panel>(component)) {
         return UI_TYPE_PANEL;
     }
+    if (is_a<ScrollBar>(component)) {
+        return UI_TYPE_SCROLL_BAR;
+    }
     UTIL_ASSERT(0);
     return UI_TYPE_NONE;
 }
@@ -97,6 +102,8 @@ ComponentUi* UiManager::createUi(UiType type)
         return new NativePanelUi();
     case UI_TYPE_PANEL:
         return new PanelUi();
+    case UI_TYPE_SCROLL_BAR:
+        return new ScrollBarUi();
     default:
         break;
     }

@@ -13,6 +13,8 @@
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
+#include "ui/scrollbar.h"
+#include "ui/scrollbarui.h"
 #include "ui/togglebutton.h"
 #include "ui/uimanager.h"
 #include "util/ref.h"
@@ -36,6 +38,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const util::Ref<ui::Label> label = util::adopt(new ui::Label("label"));
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
+    const util::Ref<ui::ScrollBar> scrollBar = util::adopt(new ui::ScrollBar(ui::ORIENT_VERTICAL, 0, 10, 0, 100));
     struct Case {
         const ui::Component* component;
         ui::UiType type;
@@ -48,6 +51,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         {label.get(), ui::UI_TYPE_LABEL, typeid(ui::LabelUi)},
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
+        {scrollBar.get(), ui::UI_TYPE_SCROLL_BAR, typeid(ui::ScrollBarUi)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

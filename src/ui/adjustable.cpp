@@ -1,0 +1,29 @@
+#include "ui/adjustable.h"
+
+namespace ui {
+
+Adjustable::Adjustable()
+{
+}
+
+Adjustable::~Adjustable()
+{
+}
+
+void Adjustable::addAdjustmentListener(AdjustmentListener* listener)
+{
+    m_adjustmentListeners.addListener(listener);
+}
+
+void Adjustable::removeAdjustmentListener(const AdjustmentListener* listener)
+{
+    m_adjustmentListeners.removeListener(listener);
+}
+
+void Adjustable::notifyAdjustmentEvent(AdjustmentType type, int value, bool valueAdjusting)
+{
+    AdjustmentEvent event(this, type, value, valueAdjusting);
+    m_adjustmentListeners.notify(&AdjustmentListener::adjustmentValueChanged, event);
+}
+
+}
