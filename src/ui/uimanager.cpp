@@ -15,6 +15,8 @@
 #include "ui/panelui.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
+#include "ui/textfield.h"
+#include "ui/textfieldui.h"
 #include "util/assert.h"
 
 namespace ui {
@@ -83,6 +85,9 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<ScrollBar>(component)) {
         return UI_TYPE_SCROLL_BAR;
     }
+    if (is_a<TextField>(component)) {
+        return UI_TYPE_TEXT_FIELD;
+    }
     UTIL_ASSERT(0);
     return UI_TYPE_NONE;
 }
@@ -104,6 +109,8 @@ ComponentUi* UiManager::createUi(UiType type)
         return new PanelUi();
     case UI_TYPE_SCROLL_BAR:
         return new ScrollBarUi();
+    case UI_TYPE_TEXT_FIELD:
+        return new TextFieldUi();
     default:
         break;
     }

@@ -15,6 +15,8 @@
 #include "ui/panelui.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
+#include "ui/textfield.h"
+#include "ui/textfieldui.h"
 #include "ui/togglebutton.h"
 #include "ui/uimanager.h"
 #include "util/ref.h"
@@ -39,6 +41,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
     const util::Ref<ui::ScrollBar> scrollBar = util::adopt(new ui::ScrollBar(ui::ORIENT_VERTICAL, 0, 10, 0, 100));
+    const util::Ref<ui::TextField> textField = util::adopt(new ui::TextField("", 10));
     struct Case {
         const ui::Component* component;
         ui::UiType type;
@@ -52,6 +55,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
         {scrollBar.get(), ui::UI_TYPE_SCROLL_BAR, typeid(ui::ScrollBarUi)},
+        {textField.get(), ui::UI_TYPE_TEXT_FIELD, typeid(ui::TextFieldUi)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
