@@ -15,8 +15,12 @@
 #include "ui/panelui.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
+#include "ui/scrollpane.h"
+#include "ui/scrollpaneui.h"
 #include "ui/textfield.h"
 #include "ui/textfieldui.h"
+#include "ui/viewport.h"
+#include "ui/viewportui.h"
 #include "util/assert.h"
 
 namespace ui {
@@ -85,8 +89,14 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<ScrollBar>(component)) {
         return UI_TYPE_SCROLL_BAR;
     }
+    if (is_a<ScrollPane>(component)) {
+        return UI_TYPE_SCROLL_PANE;
+    }
     if (is_a<TextField>(component)) {
         return UI_TYPE_TEXT_FIELD;
+    }
+    if (is_a<Viewport>(component)) {
+        return UI_TYPE_VIEWPORT;
     }
     UTIL_ASSERT(0);
     return UI_TYPE_NONE;
@@ -109,8 +119,12 @@ ComponentUi* UiManager::createUi(UiType type)
         return new PanelUi();
     case UI_TYPE_SCROLL_BAR:
         return new ScrollBarUi();
+    case UI_TYPE_SCROLL_PANE:
+        return new ScrollPaneUi();
     case UI_TYPE_TEXT_FIELD:
         return new TextFieldUi();
+    case UI_TYPE_VIEWPORT:
+        return new ViewportUi();
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "ui/graphics.h"
 #include "ui/icon.h"
 #include "ui/listeners.h"
+#include "util/ref.h"
 
 #include <functional>
 #include <sstream>
@@ -78,6 +79,19 @@ public:
     int revalidates = 0;
     bool* deleted = 0;
 };
+
+// A probe component whose delegate reports the given preferred and maximum
+// sizes, and 0 by 0 as its minimum: a view for viewports and panes.
+inline util::Ref<ProbeComponent> sized_probe(ui::Dimension preferred,
+                                              ui::Dimension maximum = ui::Dimension(ui::Dimension::MAX_WIDTH,
+                                                                                    ui::Dimension::MAX_HEIGHT),
+                                              const char* name = "probe", Journal* journal = 0)
+{
+    util::Ref<ProbeComponent> probe = util::adopt(new ProbeComponent(name, journal));
+    const util::Ref<SizedUi> ui = util::adopt(new SizedUi(preferred, ui::Dimension(0, 0), maximum));
+    probe->setUi(ui.get());
+    return probe;
+}
 
 // An icon of a given size that draws an oval of that size, a call none of
 // the widgets makes, so that a recording shows which icon was painted where

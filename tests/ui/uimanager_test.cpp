@@ -15,10 +15,14 @@
 #include "ui/panelui.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
+#include "ui/scrollpane.h"
+#include "ui/scrollpaneui.h"
 #include "ui/textfield.h"
 #include "ui/textfieldui.h"
 #include "ui/togglebutton.h"
 #include "ui/uimanager.h"
+#include "ui/viewport.h"
+#include "ui/viewportui.h"
 #include "util/ref.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +46,8 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
     const util::Ref<ui::ScrollBar> scrollBar = util::adopt(new ui::ScrollBar(ui::ORIENT_VERTICAL, 0, 10, 0, 100));
     const util::Ref<ui::TextField> textField = util::adopt(new ui::TextField("", 10));
+    const util::Ref<ui::ScrollPane> scrollPane = util::adopt(new ui::ScrollPane());
+    const util::Ref<ui::Viewport> viewport = util::adopt(new ui::Viewport());
     struct Case {
         const ui::Component* component;
         ui::UiType type;
@@ -55,7 +61,9 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
         {scrollBar.get(), ui::UI_TYPE_SCROLL_BAR, typeid(ui::ScrollBarUi)},
+        {scrollPane.get(), ui::UI_TYPE_SCROLL_PANE, typeid(ui::ScrollPaneUi)},
         {textField.get(), ui::UI_TYPE_TEXT_FIELD, typeid(ui::TextFieldUi)},
+        {viewport.get(), ui::UI_TYPE_VIEWPORT, typeid(ui::ViewportUi)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -1,0 +1,216 @@
+#include "ui/scrollpanelayout.h"
+
+#include "ui/scrollbar.h"
+#include "ui/scrollpane.h"
+#include "ui/viewport.h"
+#include "util/assert.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ui {
+
+const ScrollPaneLayoutLocation SCROLL_PANE_LAYOUT_LOCATION[] = {
+    SCROLL_PANE_LAYOUT_LOCATION_CENTER,     SCROLL_PANE_LAYOUT_LOCATION_EAST,
+    SCROLL_PANE_LAYOUT_LOCATION_NORTH,      SCROLL_PANE_LAYOUT_LOCATION_NORTH_EAST,
+    SCROLL_PANE_LAYOUT_LOCATION_NORTH_WEST, SCROLL_PANE_LAYOUT_LOCATION_SOUTH,
+    SCROLL_PANE_LAYOUT_LOCATION_SOUTH_EAST, SCROLL_PANE_LAYOUT_LOCATION_SOUTH_WEST,
+    SCROLL_PANE_LAYOUT_LOCATION_WEST,
+};
+static_assert(std::size(SCROLL_PANE_LAYOUT_LOCATION) == SCROLL_PANE_LAYOUT_LOCATION__count);
+
+namespace {
+
+const ScrollPane& as_scroll_pane(const Container& container)
+{
+    const ScrollPane* scrollPane = dynamic_cast<const ScrollPane*>(&container);
+    UTIL_ASSERT(0 != scrollPane);
+    return *scrollPane;
+}
+
+bool is_visible(ScrollBarPolicy policy, const Viewport* viewport, bool horizontal)
+{
+    switch (policy) {
+    case SCROLL_BAR_POLICY_ALWAYS:
+        return true;
+    case SCROLL_BAR_POLICY_NEVER:
+        return false;
+    case SCROLL_BAR_POLICY_AS_NEEDED: {
+        if (0 == viewport) {
+            return false;
+        }
+        const Dimension view = viewport->getViewSize();
+        const Dimension extent = viewport->getSize();
+        return horizontal ? view.width > extent.width : view.height > extent.height;
+    }
+    default:
+        break;
+    }
+    UTIL_ASSERT(0);
+    return false;
+}
+
+// A part's size as the member gives it, or 0 by 0 for no part.
+Dimension get_size(const Component* component, Dimension (Component::*size)() const)
+{
+    return 0 != component ? (component->*size)() : Dimension(0.0, 0.0);
+}
+
+// The pane's size for the parts' sizes as the member gives them: headers
+// and the bars that count beside and above the largest of the middle
+// column and row, plus the insets.
+Dimension get_pane_size(Component* const* components, Dimension (Component::*size)() const,
+                        bool horizontalBar, bool verticalBar, const Insets& insets)
+{
+    const Dimension center = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_CENTER], size);
+    const Dimension east = verticalBar ? get_size(components[SCROLL_PANE_LAYOUT_LOCATION_EAST], size) : Dimension();
+    const Dimension north = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_NORTH], size);
+    const Dimension south =
+        horizontalBar ? get_size(components[SCROLL_PANE_LAYOUT_LOCATION_SOUTH], size) : Dimension();
+    const Dimension west = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_WEST], size);
+    return Dimension(
+        west.width + east.width + std::max({north.width, south.width, center.width}) + insets.left + insets.right,
+        north.height + south.height + std::max({west.height, east.height, center.height}) + insets.top +
+            insets.bottom);
+}
+
+}
+
+ScrollPaneLayout::ScrollPaneLayout()
+    : m_components()
+{
+}
+
+ScrollPaneLayout::~ScrollPaneLayout()
+{
+    for (Component*& component : m_components) {
+        if (0 != component) {
+            util::release(component, __FILE__);
+            component = 0;
+        }
+    }
+}
+
+void ScrollPaneLayout::addLayoutComponent(Component& component, const void* constraints)
+{
+    const int location = 0 != constraints ? *static_cast<const int*>(constraints) : SCROLL_PANE_LAYOUT_LOCATION_CENTER;
+    UTIL_ASSERT(0 <= location && location < SCROLL_PANE_LAYOUT_LOCATION__count);
+    addLayoutComponent(component, static_cast<ScrollPaneLayoutLocation>(location));
+}
+
+Dimension ScrollPaneLayout::getMinimumSize(const Container& container) const
+{
+    const ScrollPane& scrollPane = as_scroll_pane(container);
+    // A bar counts whenever it may show, visible now or not.
+    return get_pane_size(m_components, &Component::getMinimumSize,
+                         SCROLL_BAR_POLICY_NEVER != scrollPane.getHorizontalScrollBarPolicy(),
+                         SCROLL_BAR_POLICY_NEVER != scrollPane.getVerticalScrollBarPolicy(), scrollPane.getInsets());
+}
+
+Dimension ScrollPaneLayout::getPreferredSize(const Container& container) const
+{
+    const ScrollPane& scrollPane = as_scroll_pane(container);
+    return get_pane_size(m_components, &Component::getPreferredSize, isHorizontalScrollBarVisible(scrollPane),
+                         isVerticalScrollBarVisible(scrollPane), scrollPane.getInsets());
+}
+
+void ScrollPaneLayout::layoutContainer(Container& container) const
+{
+    const ScrollPane& scrollPane = as_scroll_pane(container);
+    const Insets insets = scrollPane.getInsets();
+    Component* center = m_components[SCROLL_PANE_LAYOUT_LOCATION_CENTER];
+    Component* east = m_components[SCROLL_PANE_LAYOUT_LOCATION_EAST];
+    Component* north = m_components[SCROLL_PANE_LAYOUT_LOCATION_NORTH];
+    Component* south = m_components[SCROLL_PANE_LAYOUT_LOCATION_SOUTH];
+    Component* west = m_components[SCROLL_PANE_LAYOUT_LOCATION_WEST];
+    const int top = insets.top;
+    const int left = insets.left;
+    const int bottom = scrollPane.getHeight() - insets.bottom;
+    const int right = scrollPane.getWidth() - insets.right;
+    // All four edges of the centre come from the sizes before this pass.
+    const int centerTop = top + (0 != north ? north->getPreferredSize().getHeight() : 0);
+    const int centerBottom =
+        bottom - (0 != south && isHorizontalScrollBarVisible(scrollPane) ? south->getPreferredSize().getHeight() : 0);
+    const int centerLeft = left + (0 != west ? west->getPreferredSize().getWidth() : 0);
+    const int centerRight =
+        right - (0 != east && isVerticalScrollBarVisible(scrollPane) ? east->getPreferredSize().getWidth() : 0);
+    const int centerWidth = centerRight - centerLeft;
+    const int centerHeight = centerBottom - centerTop;
+    // A part kept from the offered size by its minimum or maximum is
+    // centred in the offered space. A bar that takes no room lies just
+    // outside the centre.
+    if (0 != north) {
+        setSize(*north, centerWidth, north->getPreferredSize().getHeight());
+        north->setLocation(centerLeft + (centerWidth - north->getWidth()) / 2, top);
+    }
+    if (0 != south) {
+        setSize(*south, centerWidth, south->getPreferredSize().getHeight());
+        south->setLocation(centerLeft + (centerWidth - south->getWidth()) / 2, centerBottom);
+    }
+    if (0 != west) {
+        setSize(*west, west->getPreferredSize().getWidth(), centerHeight);
+        west->setLocation(left, centerTop + (centerHeight - west->getHeight()) / 2);
+    }
+    if (0 != east) {
+        setSize(*east, east->getPreferredSize().getWidth(), centerHeight);
+        east->setLocation(centerRight, centerTop + (centerHeight - east->getHeight()) / 2);
+    }
+    if (0 != center) {
+        const int width = std::max(centerWidth, 0);
+        const int height = std::max(centerHeight, 0);
+        setSize(*center, width, height);
+        center->setLocation(centerLeft + (width - center->getWidth()) / 2,
+                            centerTop + (height - center->getHeight()) / 2);
+    }
+}
+
+void ScrollPaneLayout::removeLayoutComponent(const Component& component)
+{
+    for (Component*& slot : m_components) {
+        if (&component == slot) {
+            slot = 0;
+            util::release(const_cast<Component*>(&component), __FILE__);
+            return;
+        }
+    }
+}
+
+void ScrollPaneLayout::addLayoutComponent(Component& component, ScrollPaneLayoutLocation location)
+{
+    UTIL_ASSERT(0 <= location && location < SCROLL_PANE_LAYOUT_LOCATION__count);
+    Component*& slot = m_components[location];
+    if (&component == slot) {
+        return;
+    }
+    if (0 != slot) {
+        util::release(slot, __FILE__);
+    }
+    slot = &component;
+    util::retain(slot, __FILE__);
+}
+
+bool ScrollPaneLayout::isHorizontalScrollBarVisible(const ScrollPane& scrollPane)
+{
+    return is_visible(scrollPane.getHorizontalScrollBarPolicy(), scrollPane.getViewport(), true);
+}
+
+bool ScrollPaneLayout::isVerticalScrollBarVisible(const ScrollPane& scrollPane)
+{
+    return is_visible(scrollPane.getVerticalScrollBarPolicy(), scrollPane.getViewport(), false);
+}
+
+void ScrollPaneLayout::setSize(Component& component, int width, int height)
+{
+    const Dimension minimum = component.getMinimumSize();
+    const Dimension maximum = component.getMaximumSize();
+    const int w = std::max(minimum.getWidth(), std::min(width, maximum.getWidth()));
+    const int h = std::max(minimum.getHeight(), std::min(height, maximum.getHeight()));
+    Viewport* viewport = dynamic_cast<Viewport*>(&component);
+    if (0 != viewport) {
+        viewport->setExtentSize(Dimension(w, h));
+    } else {
+        component.setSize(w, h);
+    }
+}
+
+}

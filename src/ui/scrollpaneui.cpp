@@ -1,0 +1,13 @@
+#include "ui/scrollpaneui.h"
+
+namespace ui {
+
+ScrollPaneUi::ScrollPaneUi()
+{
+}
+
+ScrollPaneUi::~ScrollPaneUi()
+{
+}
+
+}

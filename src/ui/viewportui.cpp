@@ -1,0 +1,13 @@
+#include "ui/viewportui.h"
+
+namespace ui {
+
+ViewportUi::ViewportUi()
+{
+}
+
+ViewportUi::~ViewportUi()
+{
+}
+
+}
