@@ -5,6 +5,7 @@
 
 #include "ui/boundedrangemodel.h"
 #include "ui/emptyborder.h"
+#include "ui/eventdispatcher.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
 #include "ui/uimanager.h"
@@ -437,4 +438,44 @@ using ScrollBarRegistries =
 
 namespace qorvtest {
 INSTANTIATE_TYPED_TEST_SUITE_P(ScrollBar, ListenerRegistry, ScrollBarRegistries);
+}
+
+namespace {
+
+TEST(ScrollBarDispatch, ThePressedBarGetsTheDragWhereverThePointerGoes)
+{
+    ToolkitScope toolkit;
+    const util::Ref<qorvtest::ProbeContainer> root = util::adopt(new qorvtest::ProbeContainer("root"));
+    root->setLayout(nullptr);
+    const util::Ref<ScrollBar> bar = util::adopt(new ScrollBar(ui::ORIENT_HORIZONTAL, 0, 10, 0, 100));
+    root->add(bar.get(), nullptr);
+    bar->setBounds(0, 20, 200, 12);
+    AdjustmentJournal journal;
+    bar->addAdjustmentListener(&journal);
+    ui::EventDispatcher& dispatcher = *ui::GetEventDispatcher();
+    const auto mouse = [&](unsigned int id, int x, int y) {
+        if (ui::MOUSE_EVENT_TYPE_DRAGGED == id) {
+            dispatcher.dispatchMouseMotionEvent(*root, id, 0.0, ui::EVENT_MODIFIER_BUTTON1, ui::Point(x, y), 0);
+        } else {
+            dispatcher.dispatchMouseEvent(*root, id, 0.0, ui::EVENT_MODIFIER_BUTTON1, ui::Point(x, y), 1);
+        }
+    };
+    mouse(ui::MOUSE_EVENT_TYPE_PRESSED, 10, 26);
+    mouse(ui::MOUSE_EVENT_TYPE_DRAGGED, 50, 26);
+    mouse(ui::MOUSE_EVENT_TYPE_DRAGGED, 50, 90);
+    mouse(ui::MOUSE_EVENT_TYPE_DRAGGED, 90, -30);
+    mouse(ui::MOUSE_EVENT_TYPE_RELEASED, 300, 300);
+    mouse(ui::MOUSE_EVENT_TYPE_DRAGGED, 150, 26);
+    EXPECT_EQ(std::vector<std::string>({"TRACK 20", "TRACK 40"}), journal.entries)
+        << "off the bar the drag goes on; after the release it is over";
+    journal.entries.clear();
+    // The knob now covers 80 to 100.
+    mouse(ui::MOUSE_EVENT_TYPE_PRESSED, 150, 26);
+    mouse(ui::MOUSE_EVENT_TYPE_RELEASED, 150, 26);
+    mouse(ui::MOUSE_EVENT_TYPE_PRESSED, 5, 26);
+    mouse(ui::MOUSE_EVENT_TYPE_RELEASED, 5, 26);
+    EXPECT_EQ(std::vector<std::string>({"TRACK 45", "TRACK 40"}), journal.entries) << "one page per press";
+    bar->removeAdjustmentListener(&journal);
+}
+
 }

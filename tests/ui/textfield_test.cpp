@@ -611,3 +611,80 @@ TEST(TextField, TellsWhetherAListenerIsRegistered)
 namespace qorvtest {
 INSTANTIATE_TYPED_TEST_SUITE_P(TextField, ListenerRegistry, TextFieldRegistries);
 }
+
+namespace {
+
+// A field and a focusable neighbour in a root, driven through the event
+// dispatcher as the native view drives it.
+struct Window {
+    util::Ref<qorvtest::ProbeContainer> root = util::adopt(new qorvtest::ProbeContainer("root"));
+    util::Ref<TestField> field = util::adopt(new TestField("hello", 10));
+    util::Ref<qorvtest::ProbeComponent> neighbour = util::adopt(new qorvtest::ProbeComponent("neighbour"));
+
+    Window()
+    {
+        root->setLayout(nullptr);
+        root->add(field.get(), nullptr);
+        root->add(neighbour.get(), nullptr);
+        field->setBounds(10, 10, 200, 24);
+        neighbour->setBounds(10, 50, 20, 20);
+        neighbour->setFocusable(true);
+    }
+    ui::EventDispatcher& dispatcher() { return *ui::GetEventDispatcher(); }
+    void click(int x, int y)
+    {
+        dispatcher().dispatchMouseEvent(*root, ui::MOUSE_EVENT_TYPE_PRESSED, 0.0, ui::EVENT_MODIFIER_BUTTON1,
+                                        ui::Point(x, y), 1);
+        dispatcher().dispatchMouseEvent(*root, ui::MOUSE_EVENT_TYPE_RELEASED, 0.0, 0, ui::Point(x, y), 1);
+    }
+    // One stroke as the native view sends it: the press, the typed
+    // character when the key has one, the release.
+    void stroke(int keyCode, char keyChar, unsigned int modifiers = 0)
+    {
+        dispatcher().dispatchKeyEvent(*root, ui::KEY_EVENT_TYPE_PRESSED, 0.0, modifiers, keyCode, 0);
+        if (0 != keyChar) {
+            dispatcher().dispatchKeyEvent(*root, ui::KEY_EVENT_TYPE_TYPED, 0.0, modifiers, keyCode, keyChar);
+        }
+        dispatcher().dispatchKeyEvent(*root, ui::KEY_EVENT_TYPE_RELEASED, 0.0, modifiers, keyCode, 0);
+    }
+};
+
+TEST(TextFieldDispatch, APressFocusesTheFieldWhoseKeysThenEditAndAct)
+{
+    ToolkitScope toolkit;
+    Window window;
+    focus().setFocusOwner(window.neighbour.get());
+    const int x = 10 + delegate().getViewPosition(*window.field, 5);
+    window.click(x, 20);
+    EXPECT_EQ(window.field.get(), focus().getFocusOwner());
+    EXPECT_EQ(5, window.field->getCaretPosition());
+    Journal journal;
+    WidgetListener listener("field", &journal);
+    window.field->addActionListener(&listener);
+
+    window.stroke(KEY_RETURN, '\r');
+    EXPECT_EQ(std::vector<std::string>({"field action hello"}), journal.entries) << "one action per stroke";
+    window.stroke(KEY_DELETE, 0);
+    window.stroke(0x00, 'a');
+    window.stroke(KEY_LEFT, 0, SHIFT);
+    window.stroke(KEY_LEFT, 0, SHIFT);
+    EXPECT_STREQ("hella", window.field->getText());
+    // Command-X: the press cuts, the typed "x" is no text.
+    ui::Clipboard::setText("old");
+    window.stroke(KEY_X, 'x', META);
+    EXPECT_STREQ("hel", window.field->getText());
+    EXPECT_EQ("la", clipboard());
+    // Command-C without a selection keeps what the user put on the pasteboard.
+    window.stroke(KEY_C, 'c', META);
+    EXPECT_EQ("la", clipboard());
+    EXPECT_STREQ("hel", window.field->getText());
+    window.stroke(KEY_RETURN, '\r');
+    EXPECT_EQ(std::vector<std::string>({"field action hello", "field action hel"}), journal.entries);
+    // Tab moves the focus on; its typed character never reaches the text.
+    window.stroke(48, '\t');
+    EXPECT_EQ(window.neighbour.get(), focus().getFocusOwner());
+    EXPECT_STREQ("hel", window.field->getText());
+    window.field->removeActionListener(&listener);
+}
+
+}
