@@ -546,6 +546,22 @@ TEST(ZintelKernel, SharedCalibrationIsTheKernelsOwn)
     EXPECT_NE(a.m_calibration.get(), b.m_calibration.get());
 }
 
+// The fast K-weighted meter carries on from the calibration's noise: fed
+// digital silence, its filter rings out, and its mean square is never
+// below 0 and ends exactly at 0.
+TEST(ZintelKernel, CalibratedKWeightedMeterOnSilenceNeverGoesBelowZero)
+{
+    zntl::ZintelKernel<double> kernel(48000);
+    zntl::LkfsMeter<double>& meter = *kernel.m_lkfsMeters[0];
+    std::vector<double> silence(4800, 0.0);
+    for (int block = 0; block < 100; ++block) {
+        meter.process(silence.data(), 4800, 1);
+        ASSERT_GE(meter.getLoudness(), 0.0) << "block " << block;
+    }
+    EXPECT_EQ(0.0, meter.getLoudness());
+    EXPECT_TRUE(meter.hasFallen());
+}
+
 TEST(ZintelKernel, CalibratedGainSelectionIsTheRmsGainForK14)
 {
     zntl::ZintelKernel<double> kernel(48000);
