@@ -19,9 +19,11 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-#if defined(__SANITIZE_THREAD__)
-        // llvmpipe's own rasteriser threads are not instrumented: the
-        // sanitizer would report races inside the driver.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+        // llvmpipe's own rasteriser threads are not instrumented: the thread
+        // sanitizer would report races inside the driver, and the leak
+        // checker at exit can crash reading their dynamic thread-local
+        // storage (which binaries it does depends on their layout).
         setenv("LP_NUM_THREADS", "0", 1);
 #endif
         ui::Initialize();

@@ -17,8 +17,8 @@
 // For tests that draw with OpenGL and read back what llvmpipe rendered
 // (link qorv_test_gl). Linking it also starts the toolkit for the whole
 // test program (fonts need its font cache), runs llvmpipe without threads
-// under the thread sanitizer, and puts the GL and display stand-ins' test
-// hooks back before every test.
+// under the thread and address sanitizers, and puts the GL and display
+// stand-ins' test hooks back before every test.
 
 namespace qorvtest {
 
