@@ -17,8 +17,8 @@ ButtonLabel::~ButtonLabel()
 
 Graphics* ButtonLabel::getGraphics() const
 {
-    // The component interface hands out graphics to draw with; the label
-    // itself never draws through it.
+    // Given as constant, handed out as every component hands out its
+    // graphics; the label itself never draws through it.
     return const_cast<Graphics*>(m_graphics);
 }
 
