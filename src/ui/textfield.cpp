@@ -26,13 +26,12 @@ bool is_line_break(char c)
 
 }
 
-TextField::TextField(const char* text, int columnCount)
+TextField::TextField(const char* text, int nColumns)
     : TextComponent(0, text)
-    , m_columnCount(columnCount)
+    , m_columnCount(nColumns)
     , m_scrollOffset(0)
     , m_echoChar(0)
 {
-    const int nColumns = columnCount;
     UTIL_ASSERT(nColumns >= 0);
     UiManager* uiManager = GetUiManager();
     if (0 != uiManager) {

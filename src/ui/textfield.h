@@ -20,12 +20,12 @@ namespace ui {
 class TextField : public TextComponent {
 public:
     // The text may be null; the column count must not be negative.
-    TextField(const char* text, int columnCount);
+    TextField(const char* text, int nColumns);
     ~TextField() override;
 
     int getColumnCount() const;
     // Must not be negative. Neither revalidates nor repaints.
-    void setColumnCount(int columnCount);
+    void setColumnCount(int nColumns);
     char getEchoChar() const;
     // 0 for none.
     void setEchoChar(char echoChar);
