@@ -7,6 +7,7 @@
 #include "util/python/scripterror.h"
 #include "ui/python/uiheaders.h"
 
+#include "hwk/controller.h"
 #include "hwk/parameterinfo.h"
 #include "hwk/parameterlist.h"
 #include "hwk/plugin.h"
@@ -30,6 +31,11 @@
 %ignore hwk::CocoaViewInfo;
 %nodefaultctor hwk::ParameterList;
 
+// Scripts get the view's controller from native code only.
+%nodefaultctor hwk::Controller;
+%ignore hwk::Controller::Controller;
+
 %include "hwk/parameterinfo.h"
 %include "hwk/parameterlist.h"
 %include "hwk/plugin.h"
+%include "hwk/controller.h"

@@ -11,6 +11,7 @@
 #include "zntl/levelmetermodel.h"
 #include "zntl/levelmeterui.h"
 #include "zntl/meterenums.h"
+#include "zntl/zintelcontroller.h"
 #include "zntl/zintelplugin.h"
 
 #include <cstdlib>
@@ -28,12 +29,15 @@
 %ignore zntl::ZintelPlugin::m_scaleLabels;
 %ignore zntl::ZintelPlugin::m_averageLabels;
 %ignore zntl::ZintelPlugin::m_upsampleLabels;
+// Its block processing is the plug-in's, reached through Plugin_process.
+%ignore zntl::ZintelPlugin::process;
 %ignore zntl::LevelMeterUi::EVENT_TYPE_NEXT_COLOR;
 %ignore zntl::LevelMeterUi::EVENT_TYPE_TOGGLE_LIT;
 %ignore zntl::LevelMeterUi::EVENT_TYPE__count;
 
 %include "zntl/meterenums.h"
 %include "zntl/zintelplugin.h"
+%include "zntl/zintelcontroller.h"
 %include "zntl/levelmetermodel.h"
 %include "zntl/levelmeter.h"
 %include "zntl/levelmeterui.h"
