@@ -39,6 +39,14 @@ TEST_F(ScriptModule, RowsFollowTheirRules)
                             "hasattr(_ui, 'disown_TimerTask'), hasattr(_util, 'disown_ReferenceListener'), "
                             "hasattr(_ui, 'disown_Panel')"));
     EXPECT_EQ("(None, None)", m_script.eval("_ui.Panel_getBackgroundImage.__doc__, _zntl.LevelMeter_setLevel.__doc__"));
+    // A text component is only ever a text field's base, which scripts
+    // never delete; the scroll bar and pane hear their parts through rows
+    // of their listener bases only.
+    EXPECT_EQ("(True, False, False, False, True, False, True)",
+              m_script.eval("hasattr(_ui, 'TextComponent_getSelectedText'), hasattr(_ui, 'new_TextComponent'), "
+                            "hasattr(_ui, 'delete_TextComponent'), hasattr(_ui, 'new_Adjustable'), "
+                            "hasattr(_ui, 'delete_Adjustable'), hasattr(_ui, 'ScrollBar_stateChanged'), "
+                            "hasattr(_ui, 'ChangeListener_stateChanged')"));
 }
 
 // Every view makes the modules again: scripts keep their module objects and
@@ -80,10 +88,11 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
     ASSERT_EQ("", m_script.run("from qorv.util import release\n"
                                "from qorv.ui import *\n"
                                "panel = Panel()\n"
-                               "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check'), Dial()):\n"
+                               "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check'), Dial(),\n"
+                               "             TextField('field', 4), ScrollPane()):\n"
                                "    panel.add(made, None)\n"
                                "    release(made)\n"
-                               "label, button, toggle, check, dial = (panel.getComponent(i) for i in range(5))\n"
+                               "label, button, toggle, check, dial, field, pane = (panel.getComponent(i) for i in range(7))\n"
                                "def name(proxy):\n"
                                "    return type(proxy).__name__ if proxy is not None else None\n"));
     EXPECT_EQ("('Component', None, None, 'Label', 'Button', 'AbstractButton')",
@@ -94,6 +103,10 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
                             "name(castToCheckBox(check)), name(castToPanel(button)), castToLabel(label).getText(), "
                             "castToButton(button).thisown"));
     EXPECT_EQ("('Dial', None)", m_script.eval("name(castToDial(dial)), name(castToDial(label))"));
+    EXPECT_EQ("('TextField', 'field', None, 'ScrollPane', 'Container', None)",
+              m_script.eval("name(castToTextField(field)), castToTextField(field).getText(), "
+                            "name(castToTextField(label)), name(castToScrollPane(pane)), "
+                            "name(castToContainer(pane)), name(castToScrollPane(field))"));
     ASSERT_EQ("", m_script.run("release(panel)"));
 }
 

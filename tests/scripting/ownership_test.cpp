@@ -74,6 +74,25 @@ TEST_F(ScriptOwnership, FetchedProxiesNeverOwn)
     ASSERT_EQ("", m_script.run("release(meter)\nrelease(root)\n"));
 }
 
+// A composite keeps the parts it makes and the view it is given; what a
+// script fetches of them never owns.
+TEST_F(ScriptOwnership, AScrollPaneKeepsItsViewAndTheViewportItMadeForIt)
+{
+    ASSERT_EQ("", m_script.run("from qorv.ui import ScrollPane\n"
+                               "pane = ScrollPane()\n"
+                               "pane.setViewportView(meter)\n"
+                               "release(meter)\n"
+                               "del meter\n"
+                               "viewport = pane.getViewport()\n"));
+    EXPECT_EQ("(False, 3, 1, [])",
+              m_script.eval("viewport.thisown, viewport.getRefCount(), viewport.getView().getRefCount(), gone"));
+    ASSERT_EQ("", m_script.run("del viewport\n"
+                               "release(pane)\n"
+                               "del pane\n"));
+    EXPECT_EQ("[0]", m_script.eval("gone"));
+    ASSERT_EQ("", m_script.run("release(root)"));
+}
+
 // A meter is a Component in _ui and a ChangeListener there too: the shared
 // registry adjusts the pointer to each base.
 TEST_F(ScriptOwnership, AMeterIsTakenAsComponentAndAsChangeListenerAcrossModules)

@@ -71,6 +71,7 @@ public:
 
 // Strings and objects handed to the caller.
 %newobject ui::Clipboard::getText;
+%newobject ui::TextComponent::getSelectedText;
 
 // The read-only variables of cvar: the value arrays (const already), and
 // these constants, which C++ writes as class constants.
@@ -175,6 +176,22 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::GetFontCache;
 %ignore ui::GetFreeTypeLibrary;
 %ignore *::operator=;
+// The layouts', the dispatcher's and the UI manager's own helpers, and the
+// listener operations through which the widgets hear their own parts.
+%ignore ui::BorderLayout::setSize;
+%ignore ui::FlowLayout::getLine;
+%ignore ui::EventDispatcher::getComponentAt;
+%ignore ui::EventDispatcher::getLocalPoint;
+%ignore ui::EventDispatcher::removeReferences;
+%ignore ui::KeyboardFocusManager::getFocusTraversal;
+%ignore ui::KeyboardFocusManager::getNextFocusComponent;
+%ignore ui::KeyboardFocusManager::getPreviousFocusComponent;
+%ignore ui::KeyboardFocusManager::removeReferences;
+%ignore ui::UiManager::createUi;
+%ignore ui::UiManager::getUiType;
+%ignore ui::ScrollBar::stateChanged;
+%ignore ui::ScrollPane::adjustmentValueChanged;
+%ignore ui::ScrollPane::stateChanged;
 %rename(__eq__) operator==;
 %rename(__ne__) operator!=;
 
@@ -236,6 +253,15 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/dialmodel.h"
 %include "ui/dial.h"
 %include "ui/dialui.h"
+%include "ui/textcomponent.h"
+%include "ui/textfield.h"
+%include "ui/textfieldui.h"
+%include "ui/adjustable.h"
+%include "ui/scrollbar.h"
+%include "ui/viewport.h"
+%include "ui/viewportui.h"
+%include "ui/scrollpane.h"
+%include "ui/scrollpaneui.h"
 %include "ui/menuelement.h"
 %include "ui/menuselectionmanager.h"
 %include "ui/panel.h"
@@ -275,4 +301,6 @@ QORV_CAST(Container)
 QORV_CAST(Dial)
 QORV_CAST(Label)
 QORV_CAST(Panel)
+QORV_CAST(ScrollPane)
+QORV_CAST(TextField)
 QORV_CAST(ToggleButton)

@@ -6,6 +6,7 @@
 
 #include "ui/absolutelayout.h"
 #include "ui/abstractbutton.h"
+#include "ui/adjustable.h"
 #include "ui/border.h"
 #include "ui/borderlayout.h"
 #include "ui/boxlayout.h"
@@ -77,11 +78,19 @@
 #include "ui/rootlayout.h"
 #include "ui/rootpane.h"
 #include "ui/rootpanecontainer.h"
+#include "ui/scrollbar.h"
+#include "ui/scrollpane.h"
+#include "ui/scrollpaneui.h"
+#include "ui/textcomponent.h"
+#include "ui/textfield.h"
+#include "ui/textfieldui.h"
 #include "ui/tilelistener.h"
 #include "ui/timer.h"
 #include "ui/timertask.h"
 #include "ui/togglebutton.h"
 #include "ui/uimanager.h"
 #include "ui/videotimer.h"
+#include "ui/viewport.h"
+#include "ui/viewportui.h"
 
 #endif
