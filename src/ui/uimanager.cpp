@@ -17,6 +17,10 @@
 #include "ui/scrollbarui.h"
 #include "ui/scrollpane.h"
 #include "ui/scrollpaneui.h"
+#include "ui/separator.h"
+#include "ui/separatorui.h"
+#include "ui/tabbedpane.h"
+#include "ui/tabbedpaneui.h"
 #include "ui/textfield.h"
 #include "ui/textfieldui.h"
 #include "ui/viewport.h"
@@ -92,6 +96,12 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<ScrollPane>(component)) {
         return UI_TYPE_SCROLL_PANE;
     }
+    if (is_a<Separator>(component)) {
+        return UI_TYPE_SEPARATOR;
+    }
+    if (is_a<TabbedPane>(component)) {
+        return UI_TYPE_TABBED_PANE;
+    }
     if (is_a<TextField>(component)) {
         return UI_TYPE_TEXT_FIELD;
     }
@@ -121,6 +131,10 @@ ComponentUi* UiManager::createUi(UiType type)
         return new ScrollBarUi();
     case UI_TYPE_SCROLL_PANE:
         return new ScrollPaneUi();
+    case UI_TYPE_SEPARATOR:
+        return new SeparatorUi();
+    case UI_TYPE_TABBED_PANE:
+        return new TabbedPaneUi();
     case UI_TYPE_TEXT_FIELD:
         return new TextFieldUi();
     case UI_TYPE_VIEWPORT:
