@@ -92,6 +92,11 @@ void ButtonUi::makeLabel(const AbstractButton& button, Label& label) const
         foreground = foreground.brighter().brighter().brighter();
     }
     fillLabel(button, foreground, label);
+    sizeLabel(button, label);
+}
+
+void ButtonUi::sizeLabel(const AbstractButton& button, Label& label)
+{
     const Dimension size = button.getSize();
     const Insets insets = button.getInsets();
     const Dimension maximum = label.getMaximumSize();
@@ -123,6 +128,11 @@ Color ButtonUi::getBackgroundColor(const AbstractButton& button) const
 
 void ButtonUi::paintBackground(Graphics& g, const AbstractButton& button) const
 {
+    fillBackground(g, button, getBackgroundColor(button));
+}
+
+void ButtonUi::fillBackground(Graphics& g, const AbstractButton& button, const Color& color)
+{
     // The area inside the border but not the margin: a button border leaves
     // its outline, no border lets the gradient overhang the margin.
     const Insets insets = button.getInsets();
@@ -131,7 +141,6 @@ void ButtonUi::paintBackground(Graphics& g, const AbstractButton& button) const
     const int top = insets.top - margin.top;
     const int right = button.getWidth() - (insets.right - margin.right);
     const int bottom = button.getHeight() - (insets.bottom - margin.bottom);
-    const Color color = getBackgroundColor(button);
     g.setPaintPattern(Gradient(0, top, color, 0, bottom, color.darker().darker()));
     g.fillRect(left, top, right - left, bottom - top);
 }

@@ -39,12 +39,18 @@ protected:
     void paintLabel(Graphics& g, const AbstractButton& button) const;
 
 private:
-    // The check box draws its text and chooses its icon as the button does.
+    // The check box draws its text and chooses its icon as the button does;
+    // the menu item also sizes its label and shades its background so.
     friend class CheckBoxUi;
+    friend class MenuItemUi;
 
     // Foreground, transparent background, font, text, icon, alignments and
-    // gap: what both delegates copy into their labels.
+    // gap: what the delegates copy into their labels.
     static void fillLabel(const AbstractButton& button, const Color& foreground, Label& label);
+    // The button less its insets, within the label's minimum and maximum.
+    static void sizeLabel(const AbstractButton& button, Label& label);
+    // The vertical gradient from the colour to the colour two steps darker.
+    static void fillBackground(Graphics& g, const AbstractButton& button, const Color& color);
 };
 
 }

@@ -12,7 +12,9 @@ class MouseEvent;
 
 // Anything that can stand in a menu selection path: a popup menu or one of
 // its items. Its sub-elements are the elements inside it. Elements are
-// counted components; nobody deletes one through this interface.
+// counted components; nobody deletes one through this interface. An element
+// that dies while it stands in the selection path takes itself, and every
+// element after it, out of the path.
 class MenuElement {
 public:
     virtual const Component* getComponent() const = 0;
@@ -28,7 +30,7 @@ public:
                                    MenuSelectionManager& manager) = 0;
 
 protected:
-    ~MenuElement() {}
+    ~MenuElement();
 };
 
 }

@@ -6,10 +6,26 @@
 #include "ui/menuelement.h"
 #include "ui/utilities.h"
 #include "util/assert.h"
+#include "util/ref.h"
+
+#include <vector>
 
 namespace ui {
 
 namespace {
+
+// Cuts the path before the first place of the element; whether it was
+// there.
+bool truncate(util::Vector<MenuElement*>& path, const MenuElement* element)
+{
+    for (unsigned int iElement = 0; iElement < path.size(); ++iElement) {
+        if (element == path[iElement]) {
+            path.resize(iElement);
+            return true;
+        }
+    }
+    return false;
+}
 
 // The point p, given in `from`'s coordinates, in `to`'s coordinates. Within
 // one tree the offsets to the common root are exact and need no native
@@ -54,22 +70,40 @@ const util::Vector<MenuElement*>& MenuSelectionManager::getSelectedPath() const
 
 void MenuSelectionManager::setSelectedPath(const util::Vector<MenuElement*>& newPath)
 {
-    // A copy first: the new path may be the current one.
-    const util::Vector<MenuElement*> path(newPath);
-    const unsigned int n = path.size() < m_path.size() ? path.size() : m_path.size();
-    unsigned int common = 0;
-    while (common < n && path[common] == m_path[common]) {
-        ++common;
-    }
-    for (unsigned int iElement = m_path.size(); iElement-- > common;) {
+    m_path = newPath;
+    for (unsigned int iElement = 0; iElement < m_path.size(); ++iElement) {
         UTIL_ASSERT(0 != m_path[iElement]);
-        m_path[iElement]->menuSelectionChanged(false);
     }
-    m_path = path;
-    for (unsigned int iElement = common; iElement < m_path.size(); ++iElement) {
-        UTIL_ASSERT(0 != m_path[iElement]);
-        m_path[iElement]->menuSelectionChanged(true);
+    // A hiding popup's listener, or an item's action, may drop any element
+    // of either path while it is told.
+    std::vector<util::Ref<Component>> held;
+    for (const util::Vector<MenuElement*>* elements : {&m_included, &m_path}) {
+        for (unsigned int iElement = 0; iElement < elements->size(); ++iElement) {
+            held.push_back(util::retained((*elements)[iElement]->getComponent()));
+        }
     }
+    // One element at a time, the path re-read after each: an element told
+    // may set another path, whose call then brings the elements in line with
+    // that one, and this walk ends.
+    for (;;) {
+        const unsigned int n = m_included.size() < m_path.size() ? m_included.size() : m_path.size();
+        unsigned int common = 0;
+        while (common < n && m_included[common] == m_path[common]) {
+            ++common;
+        }
+        if (common < m_included.size()) {
+            MenuElement* leaving = m_included[m_included.size() - 1];
+            m_included.resize(m_included.size() - 1);
+            leaving->menuSelectionChanged(false);
+        } else if (m_included.size() < m_path.size()) {
+            MenuElement* entering = m_path[m_included.size()];
+            m_included.append(entering);
+            entering->menuSelectionChanged(true);
+        } else {
+            break;
+        }
+    }
+    notifyChangeEvent();
 }
 
 void MenuSelectionManager::clearSelectedPath()
@@ -130,6 +164,42 @@ MenuElement* MenuSelectionManager::elementForPoint(const Component& component, c
         }
     }
     return 0;
+}
+
+void MenuSelectionManager::processMouseEvent(MouseEvent& e)
+{
+    MenuElement* element = dynamic_cast<MenuElement*>(e.getComponent());
+    if (0 != element) {
+        element->processMouseEvent(e, m_path, *this);
+    }
+}
+
+void MenuSelectionManager::processKeyEvent(KeyEvent&)
+{
+}
+
+void MenuSelectionManager::addChangeListener(ChangeListener* listener)
+{
+    m_changeListeners.addListener(listener);
+}
+
+void MenuSelectionManager::removeChangeListener(const ChangeListener* listener)
+{
+    m_changeListeners.removeListener(listener);
+}
+
+void MenuSelectionManager::removeElement(const MenuElement* element)
+{
+    truncate(m_included, element);
+    if (truncate(m_path, element)) {
+        notifyChangeEvent();
+    }
+}
+
+void MenuSelectionManager::notifyChangeEvent()
+{
+    ChangeEvent event(this);
+    m_changeListeners.notify(&ChangeListener::stateChanged, event);
 }
 
 }

@@ -9,10 +9,14 @@
 #include "ui/dialui.h"
 #include "ui/label.h"
 #include "ui/labelui.h"
+#include "ui/menuitem.h"
+#include "ui/menuitemui.h"
 #include "ui/nativepanel.h"
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
+#include "ui/popupmenu.h"
+#include "ui/popupmenuui.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
 #include "ui/scrollpane.h"
@@ -84,11 +88,17 @@ UiType UiManager::getUiType(const Component* component)
     if (is_a<Label>(component)) {
         return UI_TYPE_LABEL;
     }
+    if (is_a<MenuItem>(component)) {
+        return UI_TYPE_MENU_ITEM;
+    }
     if (is_a<NativePanel>(component)) {
         return UI_TYPE_NATIVE_PANEL;
     }
     if (is_a<Panel>(component)) {
         return UI_TYPE_PANEL;
+    }
+    if (is_a<PopupMenu>(component)) {
+        return UI_TYPE_POPUP_MENU;
     }
     if (is_a<ScrollBar>(component)) {
         return UI_TYPE_SCROLL_BAR;
@@ -123,10 +133,14 @@ ComponentUi* UiManager::createUi(UiType type)
         return new DialUi();
     case UI_TYPE_LABEL:
         return new LabelUi();
+    case UI_TYPE_MENU_ITEM:
+        return new MenuItemUi();
     case UI_TYPE_NATIVE_PANEL:
         return new NativePanelUi();
     case UI_TYPE_PANEL:
         return new PanelUi();
+    case UI_TYPE_POPUP_MENU:
+        return new PopupMenuUi();
     case UI_TYPE_SCROLL_BAR:
         return new ScrollBarUi();
     case UI_TYPE_SCROLL_PANE:

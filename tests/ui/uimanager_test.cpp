@@ -10,13 +10,23 @@
 #include "ui/initialize.h"
 #include "ui/label.h"
 #include "ui/labelui.h"
+#include "ui/menuitem.h"
+#include "ui/menuitemui.h"
+#include "ui/menuselectionmanager.h"
 #include "ui/nativepanelui.h"
 #include "ui/panel.h"
 #include "ui/panelui.h"
+#include "ui/popupmenu.h"
+#include "ui/popupmenuui.h"
+#include "ui/repaintmanager.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbarui.h"
 #include "ui/scrollpane.h"
 #include "ui/scrollpaneui.h"
+#include "ui/separator.h"
+#include "ui/separatorui.h"
+#include "ui/tabbedpane.h"
+#include "ui/tabbedpaneui.h"
 #include "ui/textfield.h"
 #include "ui/textfieldui.h"
 #include "ui/togglebutton.h"
@@ -27,7 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -48,6 +60,10 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const util::Ref<ui::TextField> textField = util::adopt(new ui::TextField("", 10));
     const util::Ref<ui::ScrollPane> scrollPane = util::adopt(new ui::ScrollPane());
     const util::Ref<ui::Viewport> viewport = util::adopt(new ui::Viewport());
+    const util::Ref<ui::MenuItem> menuItem = util::adopt(new ui::MenuItem("menu item"));
+    const util::Ref<ui::PopupMenu> popupMenu = util::adopt(new ui::PopupMenu());
+    const util::Ref<ui::Separator> separator = util::adopt(new ui::Separator(ui::SEPARATOR_ORIENTATION_HORIZONTAL));
+    const util::Ref<ui::TabbedPane> tabbedPane = util::adopt(new ui::TabbedPane());
     struct Case {
         const ui::Component* component;
         ui::UiType type;
@@ -58,10 +74,14 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
         {checkBox.get(), ui::UI_TYPE_CHECK_BOX, typeid(ui::CheckBoxUi)},
         {dial.get(), ui::UI_TYPE_DIAL, typeid(ui::DialUi)},
         {label.get(), ui::UI_TYPE_LABEL, typeid(ui::LabelUi)},
+        {menuItem.get(), ui::UI_TYPE_MENU_ITEM, typeid(ui::MenuItemUi)},
         {nativePanel.get(), ui::UI_TYPE_NATIVE_PANEL, typeid(ui::NativePanelUi)},
         {panel.get(), ui::UI_TYPE_PANEL, typeid(ui::PanelUi)},
+        {popupMenu.get(), ui::UI_TYPE_POPUP_MENU, typeid(ui::PopupMenuUi)},
         {scrollBar.get(), ui::UI_TYPE_SCROLL_BAR, typeid(ui::ScrollBarUi)},
         {scrollPane.get(), ui::UI_TYPE_SCROLL_PANE, typeid(ui::ScrollPaneUi)},
+        {separator.get(), ui::UI_TYPE_SEPARATOR, typeid(ui::SeparatorUi)},
+        {tabbedPane.get(), ui::UI_TYPE_TABBED_PANE, typeid(ui::TabbedPaneUi)},
         {textField.get(), ui::UI_TYPE_TEXT_FIELD, typeid(ui::TextFieldUi)},
         {viewport.get(), ui::UI_TYPE_VIEWPORT, typeid(ui::ViewportUi)},
     };
@@ -107,6 +127,51 @@ TEST(UiManager, SharesOneDelegatePerTypeCountedByItsUsers)
         ToolkitScope toolkit;
         EXPECT_EQ(1, ui::GetUiManager()->getUi(ui::UI_TYPE_PANEL)->getRefCount());
     }
+}
+
+// A component that only the repaint manager holds when the toolkit stops:
+// it dies with the repaint manager and notes which singletons are still
+// there.
+class Witness : public qorvtest::ProbeComponent {
+public:
+    explicit Witness(std::vector<std::string>* seen)
+        : m_seen(seen)
+    {
+    }
+    ~Witness() override
+    {
+        m_seen->push_back(std::string("dispatcher ") + (ui::GetEventDispatcher() ? "on" : "off"));
+        m_seen->push_back(std::string("menus ") + (ui::GetMenuSelectionManager() ? "on" : "off"));
+        m_seen->push_back(std::string("ui manager ") + (ui::GetUiManager() ? "on" : "off"));
+        m_seen->push_back(std::string("fonts ") + (ui::GetFontCache() ? "on" : "off"));
+    }
+
+private:
+    std::vector<std::string>* m_seen;
+};
+
+TEST(Initialize, TheLastReleaseDestroysInOrderAndTheNextStartMakesAFreshSet)
+{
+    std::vector<std::string> seen;
+    ui::Initialize();
+    {
+        const util::Ref<Witness> witness = util::adopt(new Witness(&seen));
+        ui::GetRepaintManager()->addInvalidComponent(witness.get());
+    }
+    const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
+    util::Vector<ui::MenuElement*> path;
+    path.append(popup.get());
+    ui::GetMenuSelectionManager()->setSelectedPath(path);
+    ui::Release();
+    // The dispatcher and the menu selection manager went before the repaint
+    // manager; the UI manager and the fonts come after it.
+    EXPECT_EQ((std::vector<std::string>{"dispatcher off", "menus off", "ui manager on", "fonts on"}), seen);
+    EXPECT_EQ(nullptr, ui::GetRepaintManager());
+    EXPECT_EQ(nullptr, ui::GetUiManager());
+    EXPECT_EQ(nullptr, ui::GetFontCache());
+    ui::Initialize();
+    EXPECT_EQ(0u, ui::GetMenuSelectionManager()->getSelectedPath().size()) << "no menu is open";
+    ui::Release();
 }
 
 using UiManagerDeathTest = ::testing::Test;
