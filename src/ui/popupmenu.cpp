@@ -19,6 +19,7 @@ namespace ui {
 
 PopupMenu::PopupMenu(const char* label)
     : Container(0)
+    , m_invokerWatch(*this)
     , m_invoker(0)
     , m_selectionModel(new SingleSelectionModel())
     , m_label(copy_text(label))
@@ -36,10 +37,7 @@ PopupMenu::PopupMenu(const char* label)
 
 PopupMenu::~PopupMenu()
 {
-    if (0 != m_invoker) {
-        util::release(m_invoker, __FILE__);
-        m_invoker = 0;
-    }
+    setInvoker(0);
     if (0 != m_selectionModel) {
         util::release(m_selectionModel, __FILE__);
         m_selectionModel = 0;
@@ -123,13 +121,12 @@ void PopupMenu::setInvoker(Component* invoker)
     if (invoker == m_invoker) {
         return;
     }
-    if (0 != invoker) {
-        util::retain(invoker, __FILE__);
+    if (0 != m_invoker) {
+        m_invoker->removeReferenceListener(&m_invokerWatch);
     }
-    Component* const old = m_invoker;
     m_invoker = invoker;
-    if (0 != old) {
-        util::release(old, __FILE__);
+    if (0 != m_invoker) {
+        m_invoker->addReferenceListener(&m_invokerWatch);
     }
 }
 
@@ -286,6 +283,13 @@ void PopupMenu::notifyPopupMenuWillBecomeInvisible()
 void PopupMenu::notifyPopupMenuCanceled()
 {
     notify(&PopupMenuListener::popupMenuCanceled);
+}
+
+void PopupMenu::InvokerWatch::removeReferences(const util::RefCount* object)
+{
+    if (object == m_popup.m_invoker) {
+        m_popup.m_invoker = 0;
+    }
 }
 
 void PopupMenu::notify(void (PopupMenuListener::*handler)(PopupMenuEvent&))

@@ -17,6 +17,11 @@ class SingleSelectionModel;
 //
 // A listener may drop the popup while it is told; the popup stays alive
 // until the notification returns.
+//
+// The popup does not keep its invoker alive: the invoker is often an
+// ancestor of the layered pane that holds the popup (the native panel, its
+// root pane), and a counted reference would keep that whole tree alive. The
+// invoker reads as null once it is gone.
 class PopupMenu : public Container, public MenuElement {
 public:
     // The label is copied and may be null; nothing draws it.
@@ -40,6 +45,7 @@ public:
     SingleSelectionModel* getSelectionModel() const;
     void setSelectionModel(SingleSelectionModel* model);
     Component* getInvoker() const;
+    // Null is allowed.
     void setInvoker(Component* invoker);
     const char* getLabel() const;
     void setLabel(const char* label);
@@ -82,9 +88,23 @@ protected:
     void notifyPopupMenuCanceled();
 
 private:
+    // Forgets the invoker when it dies.
+    class InvokerWatch : public util::ReferenceListener {
+    public:
+        explicit InvokerWatch(PopupMenu& popup)
+            : m_popup(popup)
+        {
+        }
+        void removeReferences(const util::RefCount* object) override;
+
+    private:
+        PopupMenu& m_popup;
+    };
+
     void notify(void (PopupMenuListener::*handler)(PopupMenuEvent&));
 
     util::ListenerList<PopupMenuListener> m_popupMenuListeners;
+    InvokerWatch m_invokerWatch;
     Component* m_invoker;
     SingleSelectionModel* m_selectionModel;
     char* m_label;

@@ -42,6 +42,16 @@ using qorvtest::ToolkitScope;
 using qorvtest::WidgetListener;
 using Lines = std::vector<std::string>;
 
+// Lets the repaint manager finish with what it holds: roots to validate,
+// panels with dirty regions.
+void settle()
+{
+    ui::RepaintManager* repaintManager = ui::GetRepaintManager();
+    repaintManager->validateInvalidComponents();
+    repaintManager->paintDirtyRegions();
+    repaintManager->prunePanels();
+}
+
 // "[popup, one]": the names of the path's components.
 std::string describe(const util::Vector<ui::MenuElement*>& path)
 {
@@ -347,10 +357,7 @@ TEST_F(MenuTest, ThePanelDroppedWhileAMenuIsOpenTakesTheMenuAlong)
     move(middle(*one));
     journal.take();
     popup.reset();
-    // The repaint manager lets go of the panel once it has painted it.
-    validate();
-    ui::GetRepaintManager()->paintDirtyRegions();
-    ui::GetRepaintManager()->prunePanels();
+    settle();
     panel.reset();
     EXPECT_EQ((Lines{"path []"}), journal.take());
     // Another panel's events find no menu.
@@ -375,6 +382,22 @@ TEST_F(MenuTest, AnActionThatDropsItsPopupFinishesOnTheItem)
     click(middle(*two));
     EXPECT_EQ((Lines{"two action (null)", "path []", "path []"}), journal.take());
     EXPECT_EQ("[]", path());
+}
+
+TEST_F(MenuTest, APopupListenerMayDropThePopupAsItHides)
+{
+    open();
+    journal.take();
+    popupListener.onInvisible = [this]() {
+        popup->getParent()->remove(popup.get());
+        popup.reset();
+    };
+    ui::PopupMenu* raw = popup.get();
+    raw->setVisible(false);
+    EXPECT_FALSE(raw->isVisible());
+    // Hidden on its own, it asked to be validated; that is its last holder.
+    validate();
+    EXPECT_EQ((Lines{"popup invisible", "path []"}), journal.take()) << "it left the path as it died";
 }
 
 TEST_F(MenuTest, AHidingPopupMayOpenAnotherMenu)
@@ -589,10 +612,11 @@ TEST(PopupMenu, ModelInvokerAndLabelAreReplacedOnlyWhenTheyDiffer)
     popup->setSelected(popup.get());
     popup->setSelectionModel(nullptr);
     EXPECT_EQ(1, model->getRefCount());
-    const util::Ref<EventComponent> invoker = util::adopt(new EventComponent("invoker", nullptr));
+    util::Ref<EventComponent> invoker = util::adopt(new EventComponent("invoker", nullptr));
     popup->setInvoker(invoker.get());
     popup->setInvoker(invoker.get());
-    EXPECT_EQ(2, invoker->getRefCount());
+    EXPECT_EQ(invoker.get(), popup->getInvoker());
+    EXPECT_EQ(1, invoker->getRefCount()) << "not kept alive by the popup";
 
     popup->repaints = popup->revalidates = 0;
     std::string copy = "Menu";
@@ -612,6 +636,36 @@ TEST(PopupMenu, ModelInvokerAndLabelAreReplacedOnlyWhenTheyDiffer)
 
     ui::MouseEvent trigger(invoker.get(), ui::MOUSE_EVENT_TYPE_PRESSED, 0.0, 0, 0, 0, 1, true);
     EXPECT_TRUE(popup->isPopupTrigger(trigger));
+    ui::MouseEvent plain(invoker.get(), ui::MOUSE_EVENT_TYPE_PRESSED, 0.0, 0, 0, 0, 1, false);
+    EXPECT_FALSE(popup->isPopupTrigger(plain));
+
+    // A popup outlives its invoker and forgets it.
+    ui::GetRepaintManager()->validateInvalidComponents();
+    invoker.reset();
+    EXPECT_EQ(nullptr, popup->getInvoker());
+}
+
+// Shown for the root pane above it (as a script may show one for its
+// panel), the popup does not keep the panel's tree alive.
+TEST(PopupMenu, APopupShownForAnAncestorLetsThePanelGo)
+{
+    ToolkitScope toolkit;
+    bool panelDeleted = false;
+    bool popupDeleted = false;
+    util::Ref<qorvtest::CountingWidget<ProbePanel>> panel = util::adopt(new qorvtest::CountingWidget<ProbePanel>());
+    panel->deleted = &panelDeleted;
+    util::Ref<qorvtest::CountingWidget<ui::PopupMenu>> popup =
+        util::adopt(new qorvtest::CountingWidget<ui::PopupMenu>());
+    popup->deleted = &popupDeleted;
+    ui::RootPane* rootPane = dynamic_cast<ui::RootPane*>(panel->getComponent(0));
+    popup->show(*rootPane, 3, 4);
+    EXPECT_EQ(rootPane, popup->getInvoker());
+    popup.reset();
+    settle();
+    panel.reset();
+    EXPECT_TRUE(panelDeleted);
+    EXPECT_TRUE(popupDeleted);
+    EXPECT_EQ(0u, ui::MenuSelectionManager::defaultManager().getSelectedPath().size());
 }
 
 TEST(PopupMenu, ANewPopupShownTwiceStaysOnceInTheLayer)

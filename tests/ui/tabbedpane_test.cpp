@@ -438,6 +438,9 @@ TEST_F(TabbedPaneTest, AListenerMayDropThePaneWhileItIsTold)
     // see the pane freed under it.
     addTabs({"a", "b"});
     journal.take();
+    // Nothing else holds the pane: the repaint manager is done with it.
+    ui::GetRepaintManager()->validateInvalidComponents();
+    ASSERT_EQ(1, pane->getRefCount());
     modelListener.onChange = [this](ui::ChangeEvent&) { pane.reset(); };
     ui::TabbedPane* raw = pane.get();
     raw->setSelectedIndex(1);
