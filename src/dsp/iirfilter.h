@@ -59,6 +59,7 @@ public:
         , m_position(0)
         , m_sections(0)
         , m_nSections(0)
+        , m_unitSections(0)
     {
         m_xWeights[0] = W(1);
         m_yWeights[0] = W(1);
@@ -301,6 +302,10 @@ protected:
             m_sections[s].s2 = T(0);
         }
         m_nSections = static_cast<unsigned>(sections.size());
+        if constexpr (std::is_same<T, double>::value && std::is_same<W, double>::value) {
+            m_laneWeights.resize(static_cast<size_t>(m_nSections) * 20);
+            m_unitSections = lanes::spread_weights(m_sections, m_nSections, m_laneWeights.data());
+        }
     }
 
     double m_sampleRate;
@@ -312,6 +317,10 @@ protected:
     unsigned m_position;
     _Section* m_sections;
     unsigned m_nSections;
+    // The sections' weights spread for the fused lanes, and which sections
+    // have b0 and b2 of 1 (doubles only).
+    std::vector<double> m_laneWeights;
+    unsigned m_unitSections;
 
 private:
     // Calls f with std::integral_constant<unsigned, n> for a section count n
@@ -434,14 +443,24 @@ private:
             s1[s] = m_sections[s].s1;
             s2[s] = m_sections[s].s2;
         }
+        // Sections with b0 and b2 of 1 (see lanes::run_fused) take x + s1,
+        // which is fma(1, x, s1), and s2 = fma(-a2, y, x): one rounding.
+        const unsigned unit = m_unitSections;
         for (size_t i = 0; i < nFrames; ++i) {
             double x = source[i * step];
 #pragma GCC unroll 8
             for (unsigned s = 0; s < N; ++s) {
-                const double y = __builtin_fma(b0[s], x, s1[s]);
-                s1[s] = __builtin_fma(a1[s], y, __builtin_fma(b1[s], x, s2[s]));
-                s2[s] = __builtin_fma(b2[s], x, a2[s] * y);
-                x = y;
+                if (unit & (1u << s)) {
+                    const double y = x + s1[s];
+                    s1[s] = __builtin_fma(a1[s], y, __builtin_fma(b1[s], x, s2[s]));
+                    s2[s] = __builtin_fma(a2[s], y, x);
+                    x = y;
+                } else {
+                    const double y = __builtin_fma(b0[s], x, s1[s]);
+                    s1[s] = __builtin_fma(a1[s], y, __builtin_fma(b1[s], x, s2[s]));
+                    s2[s] = __builtin_fma(b2[s], x, a2[s] * y);
+                    x = y;
+                }
             }
             destination[i * step] = T(x);
         }
@@ -499,21 +518,24 @@ private:
         for (unsigned c = 0; c < width; ++c) {
             channels[c] = filters[c]->m_sections;
         }
-        with_section_count(filters[0]->m_nSections, [&](auto n) {
-            runLanes<decltype(n)::value>(width, channels, source, stride, destinations, nFrames);
+        const IirFilter* first = filters[0];
+        with_section_count(first->m_nSections, [&](auto n) {
+            runLanes<decltype(n)::value>(width, channels, first->m_laneWeights.data(), first->m_unitSections, source,
+                                         stride, destinations, nFrames);
         });
     }
 
     template <unsigned N>
-    static void runLanes(unsigned width, lanes::Section* const* channels, const double* source, size_t stride,
-                         double* const destinations[], unsigned nFrames)
+    static void runLanes(unsigned width, lanes::Section* const* channels, const double* weights,
+                         unsigned unitSections, const double* source, size_t stride, double* const destinations[],
+                         unsigned nFrames)
     {
 #if QORV_DSP_X86_VECTOR
         if (has_fused_multiply_add()) {
             if (4 == width) {
-                lanes::run_fused<N, 4>(channels, source, stride, destinations, nFrames);
+                lanes::run_fused<N, 4>(channels, weights, unitSections, source, stride, destinations, nFrames);
             } else {
-                lanes::run_fused<N, 2>(channels, source, stride, destinations, nFrames);
+                lanes::run_fused<N, 2>(channels, weights, unitSections, source, stride, destinations, nFrames);
             }
             return;
         }

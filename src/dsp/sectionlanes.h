@@ -89,6 +89,7 @@ struct Lanes<2> {
     QORV_DSP_AVX2_FUSED static V load(const double* p) { return _mm_loadu_pd(p); }
     QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm_fmadd_pd(a, b, c); }
     QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    QORV_DSP_AVX2_FUSED static V add(V a, V b) { return _mm_add_pd(a, b); }
     // Lane c to destinations[c][j].
     QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
     {
@@ -104,6 +105,7 @@ struct Lanes<4> {
     QORV_DSP_AVX2_FUSED static V load(const double* p) { return _mm256_loadu_pd(p); }
     QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
     QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    QORV_DSP_AVX2_FUSED static V add(V a, V b) { return _mm256_add_pd(a, b); }
     QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
     {
         const __m128d low = _mm256_castpd256_pd128(x);
@@ -115,23 +117,45 @@ struct Lanes<4> {
     }
 };
 
+// The weights of n sections as the fused lanes read them: for each section
+// b0, b1, b2, -a1 and -a2, each four times. Answers which sections have
+// b0 and b2 of exactly 1 (bit s for section s).
+inline unsigned spread_weights(const Section* sections, unsigned n, double* weights)
+{
+    unsigned unit = 0;
+    for (unsigned s = 0; s < n; ++s) {
+        const double w[5] = {sections[s].b0, sections[s].b1, sections[s].b2, -sections[s].a1, -sections[s].a2};
+        for (unsigned k = 0; k < 5; ++k) {
+            for (unsigned c = 0; c < 4; ++c) {
+                weights[(s * 5 + k) * 4 + c] = w[k];
+            }
+        }
+        if (1.0 == sections[s].b0 && 1.0 == sections[s].b2) {
+            unit |= 1u << s;
+        }
+    }
+    return unit;
+}
+
 // As the fused one-channel loop: y = fma(b0, x, s1);
-// s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y).
+// s1 = fma(-a1, y, fma(b1, x, s2)); s2 = fma(b2, x, -a2 x y). The weights
+// come spread (spread_weights), so that a call sets nothing up for them.
+// Sections whose b0 and b2 are 1 (the numerators of band edges and of
+// all but the first stage of a cascade) take y = x + s1, which is
+// fma(1, x, s1), and s2 = fma(-a2, y, x), one rounding where the general
+// form has two: three weights to read per sample instead of five, and
+// reading weights is what bounds this loop. IirFilter's fused loop does
+// the same.
 template <unsigned N, unsigned WIDTH>
-QORV_DSP_AVX2_FUSED void run_fused(Section* const* channels, const double* source, size_t stride,
-                                   double* const* destinations, unsigned nFrames)
+QORV_DSP_AVX2_FUSED void run_fused(Section* const* channels, const double* weights, unsigned unitSections,
+                                   const double* source, size_t stride, double* const* destinations,
+                                   unsigned nFrames)
 {
     typedef Lanes<WIDTH> L;
     typedef typename L::V V;
-    const Section* sections = channels[0];
-    V b0[N], b1[N], b2[N], a1[N], a2[N], t1[N], t2[N];
+    V t1[N], t2[N];
     double states[2][WIDTH];
     for (unsigned s = 0; s < N; ++s) {
-        b0[s] = L::splat(sections[s].b0);
-        b1[s] = L::splat(sections[s].b1);
-        b2[s] = L::splat(sections[s].b2);
-        a1[s] = L::splat(-sections[s].a1);
-        a2[s] = L::splat(-sections[s].a2);
         for (unsigned c = 0; c < WIDTH; ++c) {
             states[0][c] = channels[c][s].s1;
             states[1][c] = channels[c][s].s2;
@@ -143,10 +167,18 @@ QORV_DSP_AVX2_FUSED void run_fused(Section* const* channels, const double* sourc
         V x = L::load(source + j * stride);
 #pragma GCC unroll 8
         for (unsigned s = 0; s < N; ++s) {
-            const V y = L::fmadd(b0[s], x, t1[s]);
-            t1[s] = L::fmadd(a1[s], y, L::fmadd(b1[s], x, t2[s]));
-            t2[s] = L::fmadd(b2[s], x, L::mul(a2[s], y));
-            x = y;
+            const double* w = weights + s * 20;
+            if (unitSections & (1u << s)) {
+                const V y = L::add(x, t1[s]);
+                t1[s] = L::fmadd(L::load(w + 12), y, L::fmadd(L::load(w + 4), x, t2[s]));
+                t2[s] = L::fmadd(L::load(w + 16), y, x);
+                x = y;
+            } else {
+                const V y = L::fmadd(L::load(w), x, t1[s]);
+                t1[s] = L::fmadd(L::load(w + 12), y, L::fmadd(L::load(w + 4), x, t2[s]));
+                t2[s] = L::fmadd(L::load(w + 8), x, L::mul(L::load(w + 16), y));
+                x = y;
+            }
         }
         L::scatter(x, destinations, j);
     }

@@ -75,6 +75,12 @@ QORV_DSP_AVX2 inline double sum_of_squares_avx2(const double* x, unsigned n)
         low = _mm256_add_pd(low, _mm256_mul_pd(a, a));
         high = _mm256_add_pd(high, _mm256_mul_pd(b, b));
     }
+    if (i == n) {
+        // ((p0 + p1) + (p2 + p3)) + ((p4 + p5) + (p6 + p7)) in registers.
+        const __m256d pairs = _mm256_hadd_pd(low, high);
+        const __m128d halves = _mm_add_pd(_mm256_castpd256_pd128(pairs), _mm256_extractf128_pd(pairs, 1));
+        return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
+    }
     double partial[8];
     _mm256_storeu_pd(partial, low);
     _mm256_storeu_pd(partial + 4, high);
@@ -315,6 +321,11 @@ public:
     // always in the same order, so it depends only on what the window holds.
     double windowSum() const
     {
+#if QORV_DSP_X86_VECTOR
+        if (dsp::INSTRUCTION_SET_AVX2 == dsp::instruction_set()) {
+            return sum_of_cells_avx2(m_cellSums);
+        }
+#endif
         double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
         for (unsigned k = 0; k < CELLS; k += 4) {
             p0 += m_cellSums[k];
@@ -326,6 +337,20 @@ public:
     }
 
 private:
+#if QORV_DSP_X86_VECTOR
+    // The same four partial sums, in one vector.
+    QORV_DSP_AVX2 static double sum_of_cells_avx2(const double* cells)
+    {
+        __m256d partial = _mm256_setzero_pd();
+        for (unsigned k = 0; k < CELLS; k += 4) {
+            partial = _mm256_add_pd(partial, _mm256_loadu_pd(cells + k));
+        }
+        // (p0 + p1) + (p2 + p3) in registers.
+        const __m256d pairs = _mm256_hadd_pd(partial, partial);
+        return _mm_cvtsd_f64(_mm_add_sd(_mm256_castpd256_pd128(pairs), _mm256_extractf128_pd(pairs, 1)));
+    }
+#endif
+
     // Meters that process channels together at most.
     static const unsigned MAX_CHANNELS = 8;
 

@@ -429,9 +429,13 @@ private:
                                                    _mm_loaddup_pd(falls + j + 1), 1);
             accumulate(_mm256_andnot_pd(signBit, frames), f, max, fallen, bad);
         }
-        // Lanes 0 and 2 hold the first channel, 1 and 3 the second.
-        summaries[0] = reduce(max, fallen, bad, 0x5);
-        summaries[1] = reduce(max, fallen, bad, 0xA);
+        // Lanes 0 and 2 hold the first channel, 1 and 3 the second: folded
+        // onto lanes 0 and 1.
+        const __m128d m = _mm_max_pd(_mm256_castpd256_pd128(max), _mm256_extractf128_pd(max, 1));
+        const __m128d f = _mm_max_pd(_mm256_castpd256_pd128(fallen), _mm256_extractf128_pd(fallen, 1));
+        const int b = _mm256_movemask_pd(bad);
+        summaries[0] = {_mm_cvtsd_f64(m), _mm_cvtsd_f64(f), 0 == (b & 0x5)};
+        summaries[1] = {_mm_cvtsd_f64(_mm_unpackhi_pd(m, m)), _mm_cvtsd_f64(_mm_unpackhi_pd(f, f)), 0 == (b & 0xA)};
         for (; j < n; ++j) {
             add(summaries[0], std::fabs(x[j * stride]), falls[j]);
             add(summaries[1], std::fabs(x[j * stride + 1]), falls[j]);
