@@ -98,17 +98,7 @@ SingleSelectionModel* PopupMenu::getSelectionModel() const
 
 void PopupMenu::setSelectionModel(SingleSelectionModel* model)
 {
-    if (model == m_selectionModel) {
-        return;
-    }
-    if (0 != model) {
-        util::retain(model, __FILE__);
-    }
-    SingleSelectionModel* const old = m_selectionModel;
-    m_selectionModel = model;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
+    replace_counted(m_selectionModel, model);
 }
 
 Component* PopupMenu::getInvoker() const

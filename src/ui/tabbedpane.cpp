@@ -254,18 +254,9 @@ SingleSelectionModel* TabbedPane::getModel() const
 
 void TabbedPane::setModel(SingleSelectionModel* model)
 {
-    if (model == m_model) {
-        return;
+    if (replace_counted(m_model, model)) {
+        notifyChangeEvent();
     }
-    if (0 != model) {
-        util::retain(model, __FILE__);
-    }
-    SingleSelectionModel* const old = m_model;
-    m_model = model;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
-    notifyChangeEvent();
 }
 
 TabLayout TabbedPane::getTabLayoutPolicy() const

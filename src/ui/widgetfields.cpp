@@ -33,18 +33,7 @@ bool replace_text(char*& held, const char* text)
 
 bool replace_icon(Icon*& slot, Icon* icon)
 {
-    if (icon == slot) {
-        return false;
-    }
-    if (0 != icon) {
-        util::retain(icon, __FILE__);
-    }
-    Icon* const old = slot;
-    slot = icon;
-    if (0 != old) {
-        util::release(old, __FILE__);
-    }
-    return true;
+    return replace_counted(slot, icon);
 }
 
 }

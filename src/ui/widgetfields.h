@@ -1,13 +1,15 @@
 #ifndef UI_WIDGETFIELDS_H
 #define UI_WIDGETFIELDS_H
 
+#include "util/refcount.h"
+
 namespace ui {
 
 class Icon;
 
 // What the widgets own: texts (labels, button texts, action commands) as
-// heap copies that may be null, released with free; icons as counted
-// references that may be null.
+// heap copies that may be null, released with free; icons and models as
+// counted references that may be null.
 
 // A copy of the text, or null for null.
 char* copy_text(const char* text);
@@ -17,9 +19,27 @@ char* copy_text(const char* text);
 // the old one is freed, so the text may point into the held one.
 bool replace_text(char*& held, const char* text);
 
-// Stores the icon (or null) in a slot that holds a counted reference,
-// counting the new icon before letting the old one go; returns whether the
-// slot changed.
+// Stores a counted object (or null) in a slot that holds a counted
+// reference, counting the new object before letting the old one go; returns
+// whether the slot changed.
+template <typename T>
+bool replace_counted(T*& slot, T* object)
+{
+    if (object == slot) {
+        return false;
+    }
+    if (0 != object) {
+        util::retain(object, __FILE__);
+    }
+    T* const old = slot;
+    slot = object;
+    if (0 != old) {
+        util::release(old, __FILE__);
+    }
+    return true;
+}
+
+// replace_counted for icons.
 bool replace_icon(Icon*& slot, Icon* icon);
 
 }

@@ -27,18 +27,6 @@ Rgba rgba(double r, double g, double b, double a)
     return Rgba{unorm(r), unorm(g), unorm(b), unorm(a)};
 }
 
-// Paints the component as its container would: clipped to it, in its font.
-ViewImage paint_alone(GlSurface& surface, ui::Component& component)
-{
-    return surface.frame([&component](ui::OglGraphics& g) {
-        g.setClipEnabled(true);
-        g.setClipBounds(0, 0, component.getWidth(), component.getHeight());
-        g.setFont(component.getFont());
-        g.setColor(component.getForegroundColor());
-        component.paint(g);
-    });
-}
-
 TEST(TabbedPanePixels, TheSelectedTabIsFilledDarkerThanTheOthers)
 {
     const util::Ref<ui::TabbedPane> pane = util::adopt(new ui::TabbedPane());
@@ -49,7 +37,7 @@ TEST(TabbedPanePixels, TheSelectedTabIsFilledDarkerThanTheOthers)
     pane->setBounds(0, 0, 160, 40);
     pane->setBackgroundColor(ui::Color(0.5, 0.5, 0.5, 1));
     GlSurface surface(160, 40);
-    const ViewImage shown = paint_alone(surface, *pane);
+    const ViewImage shown = surface.frameOf(*pane);
     // Inside each tab, clear of its outline and its centred title.
     for (int y = 2; y < 13; ++y) {
         for (int x : {3, 8}) {
@@ -78,7 +66,7 @@ TEST(PopupMenuPixels, TheBoxIsOffWhiteWithRoundedCornersAndAGreyOutline)
     const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
     popup->setBounds(0, 0, 90, 40);
     GlSurface surface(90, 40);
-    const ViewImage shown = paint_alone(surface, *popup);
+    const ViewImage shown = surface.frameOf(*popup);
     const Rgba box = rgba(0.98, 0.98, 0.98, 1);
     EXPECT_TRUE(near(box, pixel(shown, 45, 20)));
     EXPECT_TRUE(near(box, pixel(shown, 5, 5)));
@@ -110,11 +98,11 @@ TEST(MenuItemPixels, AnArmedItemShowsTheHighlightGradientAndNearWhiteText)
     const util::Ref<ui::MenuItem> item = util::adopt(new ui::MenuItem("Meters"));
     item->setBounds(0, 0, 100, 22);
     GlSurface surface(100, 22);
-    const ViewImage unarmed = paint_alone(surface, *item);
+    const ViewImage unarmed = surface.frameOf(*item);
     EXPECT_TRUE(near(Rgba{0, 0, 0, 0}, pixel(unarmed, 5, 11))) << "nothing behind the text";
 
     item->getModel()->setArmed(true);
-    const ViewImage armed = paint_alone(surface, *item);
+    const ViewImage armed = surface.frameOf(*item);
     // The gradient runs from y = -3 in the highlight to y = 25 in it made
     // darker twice (0.2 off each colour), over the item's whole height.
     const ui::Color top(0.37, 0.53, 0.98, 1);

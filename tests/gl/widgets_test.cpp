@@ -28,17 +28,6 @@ Rgba grey(double level)
     return {unorm(level), unorm(level), unorm(level), 255};
 }
 
-ViewImage paint(GlSurface& surface, ui::Component& widget)
-{
-    return surface.frame([&widget](ui::OglGraphics& g) {
-        g.setClipEnabled(true);
-        g.setClipBounds(0, 0, widget.getWidth(), widget.getHeight());
-        g.setColor(widget.getForegroundColor());
-        g.setFont(widget.getFont());
-        widget.paint(g);
-    });
-}
-
 // With the default alignments the text sits flush with the right edge,
 // centred down the label, and nothing is drawn outside its rectangle.
 TEST(WidgetPixels, LabelTextLiesInItsRectangleAtTheRightEdge)
@@ -52,7 +41,7 @@ TEST(WidgetPixels, LabelTextLiesInItsRectangleAtTheRightEdge)
     ASSERT_EQ(14, text.getHeight());
 
     GlSurface surface(100, 30);
-    const ViewImage shown = paint(surface, *label);
+    const ViewImage shown = surface.frameOf(*label);
     int lit = 0;
     int outside = 0;
     int offColour = 0;
@@ -84,7 +73,7 @@ TEST(WidgetPixels, PushButtonGradientDarkensRowByRowInsideItsBorder)
     button->setBackgroundColor(ui::Color(0.7f, 0.7f, 0.7f, 1.0f));
 
     GlSurface surface(60, 24);
-    const ViewImage shown = paint(surface, *button);
+    const ViewImage shown = surface.frameOf(*button);
     for (int y = 1; y < 23; ++y) {
         const double t = (y + 0.5 - 1) / 22;
         for (int x : {1, 30, 58}) {
@@ -105,9 +94,9 @@ TEST(WidgetPixels, CheckMarkCrossesTheBoxWhenSelected)
     const util::Ref<ui::CheckBox> box = util::adopt(new ui::CheckBox(nullptr));
     box->setBounds(0, 0, 20, 16);
     GlSurface surface(20, 16);
-    const ViewImage clear = paint(surface, *box);
+    const ViewImage clear = surface.frameOf(*box);
     box->setSelected(true);
-    const ViewImage checked = paint(surface, *box);
+    const ViewImage checked = surface.frameOf(*box);
     // On each stroke, away from the outline and the corner where they meet.
     const int marked[][2] = {{5, 6}, {6, 7}, {9, 6}, {10, 5}, {11, 4}};
     for (const auto& at : marked) {
@@ -144,12 +133,12 @@ TEST(WidgetPixels, DialShowsTheSelectedTicksImageAtItsTopLeft)
     dial->setIcon(0, util::adopt(new ui::ImageIcon(solid(8, 8, 255u, 0u, 0u).get())).get());
     dial->setIcon(1, util::adopt(new ui::ImageIcon(solid(6, 4, 0u, 0u, 255u).get())).get());
     GlSurface surface(12, 12);
-    const ViewImage first = paint(surface, *dial);
+    const ViewImage first = surface.frameOf(*dial);
     EXPECT_TRUE(near({254, 0, 0, 254}, pixel(first, 0, 0), 2));
     EXPECT_TRUE(near({254, 0, 0, 254}, pixel(first, 7, 7), 2));
     EXPECT_EQ(0, pixel(first, 8, 8).a);
     dial->setSelectedTick(1);
-    const ViewImage second = paint(surface, *dial);
+    const ViewImage second = surface.frameOf(*dial);
     EXPECT_TRUE(near({0, 0, 254, 254}, pixel(second, 5, 3), 2));
     EXPECT_EQ(0, pixel(second, 6, 3).a);
     EXPECT_EQ(0, pixel(second, 0, 4).a);

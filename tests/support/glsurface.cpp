@@ -1,5 +1,6 @@
 #include "support/glsurface.h"
 
+#include "ui/component.h"
 #include "ui/initialize.h"
 
 #include "display/CGDirectDisplay.h"
@@ -80,6 +81,17 @@ ViewImage GlSurface::frame(const std::function<void(ui::OglGraphics&)>& paint)
     ViewImage image;
     m_view->copyPresentedImage(&image);
     return image;
+}
+
+ViewImage GlSurface::frameOf(ui::Component& component)
+{
+    return frame([&component](ui::OglGraphics& g) {
+        g.setClipEnabled(true);
+        g.setClipBounds(0, 0, component.getWidth(), component.getHeight());
+        g.setColor(component.getForegroundColor());
+        g.setFont(component.getFont());
+        component.paint(g);
+    });
 }
 
 void GlSurface::withContext(const std::function<void()>& code)

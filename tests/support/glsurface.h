@@ -20,6 +20,10 @@
 // under the thread and address sanitizers, and puts the GL and display
 // stand-ins' test hooks back before every test.
 
+namespace ui {
+class Component;
+}
+
 namespace qorvtest {
 
 // Holds the creator's retain of a platform object (a view).
@@ -45,6 +49,9 @@ public:
     // One frame: with the context locked and current, reset, paint, flush
     // and present; returns what the view shows.
     ViewImage frame(const std::function<void(ui::OglGraphics&)>& paint);
+    // One frame of the component alone, painted as its container would paint
+    // it: clipped to its size, in its foreground colour and its font.
+    ViewImage frameOf(ui::Component& component);
     // Runs code with the context locked and current (GL queries).
     void withContext(const std::function<void()>& code);
     // Changes the view's frame and tells the context and the graphics.

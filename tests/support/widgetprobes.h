@@ -121,6 +121,16 @@ private:
     bool* m_deleted;
 };
 
+// What painting the component records, each drawing line with the pattern
+// it fills with ("fillRect 0 0 60 24 at 0 0 in 0.7 0.7 0.7 1").
+inline std::vector<std::string> painted(ui::Component& component)
+{
+    RecordingGraphics g;
+    g.recordPattern = true;
+    component.paint(g);
+    return g.calls;
+}
+
 // The widths of the sized icons that painting the component shows, in
 // paint order.
 inline std::vector<int> paintedIcons(ui::Component& component)

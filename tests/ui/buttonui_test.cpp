@@ -24,19 +24,11 @@
 
 namespace {
 
+using qorvtest::painted;
 using qorvtest::RecordingGraphics;
 using qorvtest::SizedIcon;
 using qorvtest::ToolkitScope;
 using Lines = std::vector<std::string>;
-
-// What a widget paints, each drawing call with the pattern it fills with.
-Lines painted(ui::Component& component)
-{
-    RecordingGraphics g;
-    g.recordPattern = true;
-    component.paint(g);
-    return g.calls;
-}
 
 // "Meters" in the default font measures 40 x 14.
 TEST(ButtonUi, PaintsAGradientInsideTheBorderAndTheTextCentred)

@@ -697,16 +697,10 @@ TEST(MenuItemUi, AnArmedItemIsHighlightedWithWhiteTextOthersShowTheirTextAlone)
     const util::Ref<ui::MenuItem> item = util::adopt(new ui::MenuItem("Meters"));
     item->setBounds(0, 5, 80, 22);
     item->setForegroundColor(ui::Color(0, 0, 0, 1));
-    const auto painted = [&item]() {
-        RecordingGraphics g;
-        g.recordPattern = true;
-        item->paint(g);
-        return g.calls;
-    };
     // No border: the background overhangs by the margin of 3; the label
     // fills the item but for 20 pixels on the left.
     const std::string label = "0 0 at 20 0";
-    const Lines plain = painted();
+    const Lines plain = qorvtest::painted(*item);
     ASSERT_EQ(3u, plain.size());
     // Transparent to transparent: darker takes 0.1 off each colour without
     // clamping, the alpha stays 0.
@@ -716,13 +710,13 @@ TEST(MenuItemUi, AnArmedItemIsHighlightedWithWhiteTextOthersShowTheirTextAlone)
     EXPECT_NE(std::string::npos, plain[2].find(label + " in 0 0 0 1")) << plain[2];
 
     item->getModel()->setArmed(true);
-    const Lines armed = painted();
+    const Lines armed = qorvtest::painted(*item);
     ASSERT_EQ(3u, armed.size());
     EXPECT_EQ("fillRect -3 -3 86 28 at 0 0 in gradient 0 -3 0.37 0.53 0.98 1 to 0 25 0.17 0.33 0.78 1", armed[0]);
     EXPECT_NE(std::string::npos, armed[2].find(label + " in 0.95 0.95 0.95 1")) << armed[2];
 
     item->setEnabled(false);
-    const Lines disabled = painted();
+    const Lines disabled = qorvtest::painted(*item);
     EXPECT_EQ("fillRect -3 -3 86 28 at 0 0 in gradient 0 -3 0 0 0 0 to 0 25 -0.2 -0.2 -0.2 0", disabled[0])
         << "a disabled model is never armed";
     EXPECT_NE(std::string::npos, disabled[2].find(label + " in 0.3 0.3 0.3 1")) << disabled[2];
@@ -747,11 +741,8 @@ TEST(PopupMenuUi, PaintsARoundedBoxWithAGreyOutline)
     ToolkitScope toolkit;
     const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
     popup->setBounds(0, 0, 90, 40);
-    RecordingGraphics g;
-    g.recordPattern = true;
-    popup->paint(g);
     EXPECT_EQ((Lines{"fillRoundRect 0 0 90 40 at 0 0 in 0.98 0.98 0.98 1", "drawRoundRect 0 0 90 40 at 0 0 in 0.5 0.5 0.5 1"}),
-              g.calls);
+              qorvtest::painted(*popup));
     RecordingGraphics every(RecordingGraphics::EVERY_CALL);
     popup->paint(every);
     const Lines expected = {"setColorMask 1,1,1,1", "setBlendFactors 2,1", "setColor 0.98/0.98/0.98/1",

@@ -26,20 +26,12 @@ namespace {
 
 using qorvtest::Journal;
 using qorvtest::ProbeComponent;
+using qorvtest::painted;
 using qorvtest::RecordingGraphics;
 using qorvtest::SizedIcon;
 using qorvtest::ToolkitScope;
 using qorvtest::WidgetListener;
 using Lines = std::vector<std::string>;
-
-// What painting the component records, each drawing call with its pattern.
-Lines painted(ui::Component& component)
-{
-    RecordingGraphics g;
-    g.recordPattern = true;
-    component.paint(g);
-    return g.calls;
-}
 
 TEST(SingleSelectionModel, StoresAnyIndexAndTellsOnlyRealChanges)
 {
@@ -590,7 +582,7 @@ TEST(Separator, PaintsOneLineInItsForegroundGreyInsideItsInsets)
     separator->setOrientation(ui::SEPARATOR_ORIENTATION_VERTICAL);
     EXPECT_EQ(ui::SEPARATOR_ORIENTATION_VERTICAL, separator->getOrientation());
     EXPECT_EQ((Lines{"fillRect 0 0 80 11 at 0 0 in 0 0 0 0", "drawLine 0 0 0 1 at 2 5 in 0.54 0.54 0.54 1"}),
-              ::painted(*separator));
+              painted(*separator));
 }
 
 TEST(Separator, AnOrientationChangeRevalidatesAndRepaints)
