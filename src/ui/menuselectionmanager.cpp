@@ -16,7 +16,7 @@ namespace {
 
 // Cuts the path before the first place of the element; whether it was
 // there.
-bool truncate(util::Vector<MenuElement*>& path, const MenuElement* element)
+bool cut_before(util::Vector<MenuElement*>& path, const MenuElement* element)
 {
     for (unsigned int iElement = 0; iElement < path.size(); ++iElement) {
         if (element == path[iElement]) {
@@ -25,25 +25,6 @@ bool truncate(util::Vector<MenuElement*>& path, const MenuElement* element)
         }
     }
     return false;
-}
-
-// The point p, given in `from`'s coordinates, in `to`'s coordinates. Within
-// one tree the offsets to the common root are exact and need no native
-// view; across trees the point goes through the screen.
-Point convert_point(const Point& p, const Component& from, const Component& to)
-{
-    const Component& root = Utilities::getRoot(from);
-    if (&root != &Utilities::getRoot(to)) {
-        return Utilities::convertPointFromScreen(Utilities::convertPointToScreen(p, from), to);
-    }
-    Point q = p;
-    for (const Component* c = &from; &root != c; c = c->getParent()) {
-        q.translate(c->getX(), c->getY());
-    }
-    for (const Component* c = &to; &root != c; c = c->getParent()) {
-        q.translate(-c->getX(), -c->getY());
-    }
-    return q;
 }
 
 }
@@ -154,7 +135,7 @@ MenuElement* MenuSelectionManager::elementForPoint(const Component& component, c
             if (0 == subComponent) {
                 continue;
             }
-            const Point q = convert_point(point, component, *subComponent);
+            const Point q = Utilities::convertPoint(point, component, *subComponent);
             const int x = static_cast<int>(q.x);
             const int y = static_cast<int>(q.y);
             if (0 <= x && x < subComponent->getWidth() && 0 <= y && y < subComponent->getHeight()) {
@@ -190,8 +171,8 @@ void MenuSelectionManager::removeChangeListener(const ChangeListener* listener)
 
 void MenuSelectionManager::removeElement(const MenuElement* element)
 {
-    truncate(m_included, element);
-    if (truncate(m_path, element)) {
+    cut_before(m_included, element);
+    if (cut_before(m_path, element)) {
         notifyChangeEvent();
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/separator.h"
 #include "ui/singleselectionmodel.h"
 #include "ui/uimanager.h"
+#include "ui/utilities.h"
 #include "ui/widgetfields.h"
 #include "util/ref.h"
 
@@ -167,12 +168,9 @@ void PopupMenu::show(Component& invoker, int x, int y, bool)
     if (0 == layeredPane) {
         return;
     }
-    // The invoker lies inside the root pane, so its offsets lead there
-    // exactly, with or without a native view to give screen coordinates.
-    Point location(x, y);
-    for (const Component* component = &invoker; rootPane != component; component = component->getParent()) {
-        location.translate(component->getX(), component->getY());
-    }
+    // The invoker lies in the root pane's tree (inside it, or the native
+    // panel above it): exact offsets, with or without a native view.
+    const Point location = Utilities::convertPoint(Point(x, y), invoker, *rootPane);
     // Its old parent may hold the only reference to it.
     const util::Ref<PopupMenu> self = util::retained(this);
     if (0 != getParent()) {

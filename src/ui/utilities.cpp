@@ -52,4 +52,20 @@ Point Utilities::convertPointFromScreen(const Point& point, const Component& com
     return result;
 }
 
+Point Utilities::convertPoint(const Point& point, const Component& from, const Component& to)
+{
+    const Component& root = getRoot(from);
+    if (&root != &getRoot(to)) {
+        return convertPointFromScreen(convertPointToScreen(point, from), to);
+    }
+    Point result = point;
+    for (const Component* current = &from; &root != current; current = current->getParent()) {
+        result.translate(current->getX(), current->getY());
+    }
+    for (const Component* current = &to; &root != current; current = current->getParent()) {
+        result.translate(-current->getX(), -current->getY());
+    }
+    return result;
+}
+
 }

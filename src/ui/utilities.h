@@ -17,6 +17,10 @@ public:
     // other tree answers (0, 0).
     static Point convertPointToScreen(const Point& point, const Component& component);
     static Point convertPointFromScreen(const Point& point, const Component& component);
+    // A point in `from`'s coordinates in `to`'s. Within one tree the offsets
+    // to the common root are exact and need no native view; across trees
+    // the point goes through the screen.
+    static Point convertPoint(const Point& point, const Component& from, const Component& to);
 };
 
 }

@@ -645,6 +645,35 @@ TEST(PopupMenu, ModelInvokerAndLabelAreReplacedOnlyWhenTheyDiffer)
     EXPECT_EQ(nullptr, popup->getInvoker());
 }
 
+// A native panel that answers for its root pane, as a panel with a view
+// does: a script may show a popup for the panel itself.
+class RootPanel : public ProbePanel {
+public:
+    const ui::RootPane* getRootPane() const override { return dynamic_cast<const ui::RootPane*>(getComponent(0)); }
+    ui::RootPane* getRootPane() override { return dynamic_cast<ui::RootPane*>(getComponent(0)); }
+};
+
+TEST(PopupMenu, APopupShownForThePanelAboveItsRootPaneLiesAtThePanelsPoint)
+{
+    ToolkitScope toolkit;
+    qorvtest::NullGraphics graphics;
+    const util::Ref<RootPanel> panel = util::adopt(new RootPanel());
+    panel->graphics = &graphics;
+    panel->setBorder(util::adopt(new ui::EmptyBorder(3, 4, 0, 0)).get());
+    panel->setBounds(0, 0, 200, 100);
+    settle();
+    ui::RootPane* rootPane = panel->getRootPane();
+    ASSERT_EQ(4, rootPane->getX());
+    ASSERT_EQ(3, rootPane->getY());
+    const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
+    popup->show(*panel, 10, 20);
+    EXPECT_EQ(rootPane->getLayeredPane(), popup->getParent());
+    EXPECT_EQ(6, popup->getX());
+    EXPECT_EQ(17, popup->getY());
+    EXPECT_EQ(panel.get(), popup->getInvoker());
+    ui::MenuSelectionManager::defaultManager().clearSelectedPath();
+}
+
 // Shown for the root pane above it (as a script may show one for its
 // panel), the popup does not keep the panel's tree alive.
 TEST(PopupMenu, APopupShownForAnAncestorLetsThePanelGo)
