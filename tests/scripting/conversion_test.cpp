@@ -90,7 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"_util.trim('  a b  '), _util.get_path_part('/x/y.xml')", "('a b', '/x/')"},
         // append frees its first string: it gets a heap copy of the script's.
         Case{"_util.append('ab', 'cd'), _util.append_w('\\u00e9', 'w')", "('abcd', '\u00e9w')"},
-        Case{"_zntl.LevelMeter_getTickAlignment(meter) in range(_ui.ALIGN_VERTICAL__count)", "True"}));
+        Case{"_zntl.LevelMeter_getTickAlignment(meter) in range(_ui.ALIGN_VERTICAL__count)", "True"},
+        // One row holds a key event's character and a key code's: the proxy
+        // serves an event and the class.
+        Case{"qorv.ui.KeyEvent(None, _ui.KEY_EVENT_TYPE_TYPED, 0.0, 0, 0, 'x').getKeyChar(), "
+             "qorv.ui.KeyEvent.getKeyChar(0, _ui.EVENT_MODIFIER_SHIFT), _ui.KeyEvent_getKeyChar(0, 0)",
+             "('x', 'A', 'a')"}));
 
 // Overloaded rows try integer variants, then floating-point ones, then
 // boolean ones, so a Python bool takes the integer variant.

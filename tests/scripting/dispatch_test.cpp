@@ -1,11 +1,13 @@
 #include "modules.h"
 
 #include "support/componentprobes.h"
+#include "support/nullgraphics.h"
 #include "support/script.h"
 #include "ui/eventdispatcher.h"
 #include "ui/initialize.h"
 #include "ui/panel.h"
 #include "ui/repaintmanager.h"
+#include "ui/rootpane.h"
 #include "util/python/scriptglobal.h"
 #include "util/ref.h"
 
@@ -130,4 +132,138 @@ TEST_F(ScriptDispatch, APageClickOnAScrollBarReachesAScriptAdjustmentListener)
     ASSERT_EQ("", m_script.run("bar.removeAdjustmentListener(adjusting)"));
 }
 
+}
+
+// A press on a tab selects it; the script hears the pane's change and finds
+// the tab's component shown.
+TEST_F(ScriptDispatch, APressOnATabSelectsItForTheScript)
+{
+    ASSERT_EQ("", m_script.run("class Selecting(ChangeListener):\n"
+                               "    def stateChanged(self, event):\n"
+                               "        heard.append(tabs.getSelectedIndex())\n"
+                               "tabs = place(TabbedPane(), 0, 0, 300, 100)\n"
+                               "for title in ('One', 'Two'):\n"
+                               "    page = Label(title.lower())\n"
+                               "    tabs.add(page, title)\n"
+                               "    release(page)\n"
+                               "selecting = Selecting()\n"
+                               "tabs.addChangeListener(selecting)\n"
+                               "second = tabs.getBoundsAt(1)\n"));
+    EXPECT_EQ("(2, 0, 'One')", m_script.eval("tabs.getTabCount(), tabs.getSelectedIndex(), tabs.getTitleAt(0)"));
+    click(std::stoi(m_script.eval("second.x + second.width // 2")),
+          std::stoi(m_script.eval("second.y + second.height // 2")));
+    EXPECT_EQ("([1], 'two', True, False)",
+              m_script.eval("heard, castToLabel(tabs.getSelectedComponent()).getText(), "
+                            "tabs.getComponent(1).isVisible(), tabs.getComponent(0).isVisible()"));
+    ASSERT_EQ("", m_script.run("tabs.removeChangeListener(selecting)"));
+}
+
+// A popup menu that a script built and showed over a native panel.
+class ScriptMenuDispatch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_started);
+        m_root->graphics = &m_graphics;
+        m_root->setBounds(0, 0, 300, 200);
+        ASSERT_EQ("", m_script.run("from qorv.util import release\n"
+                                   "from qorv.ui import *\n"));
+        ASSERT_TRUE(util::bind_script_global(m_script.getNamespace(), "root", "_p_ui__NativePanel", m_root.get()));
+        ASSERT_TRUE(util::bind_script_global(m_script.getNamespace(), "content", "_p_ui__Container",
+                                             dynamic_cast<ui::RootPane&>(*m_root->getComponent(0)).getContentPane()));
+        ASSERT_EQ("", m_script.run("heard = []\n"
+                                   "class Acting(ActionListener):\n"
+                                   "    def actionPerformed(self, event):\n"
+                                   "        heard.append(('action', event.getActionCommand()))\n"
+                                   "class Keys(MenuKeyListener):\n"
+                                   "    def menuKeyPressed(self, event):\n"
+                                   "        heard.append(('pressed', event.getKeyCode()))\n"
+                                   "    def menuKeyTyped(self, event):\n"
+                                   "        heard.append(('typed', event.getKeyChar(), event.getPath() is not None))\n"
+                                   "    def menuKeyReleased(self, event):\n"
+                                   "        heard.append(('released', event.getKeyCode()))\n"
+                                   "class Drags(MenuDragMouseListener):\n"
+                                   "    def menuDragMouseDragged(self, event):\n"
+                                   "        heard.append(('dragged', event.getX()))\n"
+                                   "    def menuDragMouseEntered(self, event):\n"
+                                   "        heard.append(('entered', event.getX()))\n"
+                                   "    def menuDragMouseExited(self, event):\n"
+                                   "        heard.append(('exited', event.getX()))\n"
+                                   "    def menuDragMouseReleased(self, event):\n"
+                                   "        heard.append(('drag released', event.getX()))\n"
+                                   
+                                   "content.setLayout(None)\n"
+                                   "invoker = Label('menu')\n"
+                                   "invoker.setBounds(100, 50, 40, 20)\n"
+                                   "content.add(invoker, None)\n"
+                                   "release(invoker)\n"
+                                   "popup = PopupMenu('menu')\n"
+                                   "item = popup.add('Open')\n"
+                                   "item.setActionCommand('open')\n"
+                                   "acting, keys, drags = Acting(), Keys(), Drags()\n"
+                                   "item.addActionListener(acting)\n"
+                                   "item.addMenuKeyListener(keys)\n"
+                                   "item.addMenuDragMouseListener(drags)\n"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ("", m_script.run("GetMenuSelectionManager().clearSelectedPath()\n"
+                                   "item.removeActionListener(acting)\n"
+                                   "item.removeMenuKeyListener(keys)\n"
+                                   "item.removeMenuDragMouseListener(drags)\n"
+                                   "release(popup)\n"
+                                   "del root, content, invoker, popup, item\n"));
+    }
+
+    void mouse(unsigned int id, int x, int y)
+    {
+        ui::GetEventDispatcher()->dispatchMouseEvent(*m_root, id, 0.0, ui::EVENT_MODIFIER_BUTTON1, ui::Point(x, y), 1);
+    }
+
+    // The middle of the item, in the root's coordinates.
+    ui::Point itemMiddle()
+    {
+        const std::string x = m_script.eval("item.getX() + popup.getX() + item.getWidth() // 2");
+        const std::string y = m_script.eval("item.getY() + popup.getY() + item.getHeight() // 2");
+        return ui::Point(std::stoi(x), std::stoi(y));
+    }
+
+    const bool m_started = scripting::startModules();
+    qorvtest::ToolkitScope m_toolkit;
+    qorvtest::NullGraphics m_graphics;
+    util::Ref<qorvtest::ProbePanel> m_root = util::adopt(new qorvtest::ProbePanel);
+    qorvtest::Script m_script;
+};
+
+// Moving onto the item arms it; the release on it acts and closes the menu.
+TEST_F(ScriptMenuDispatch, AReleaseOnAnItemActsForTheScriptAndClosesTheMenu)
+{
+    ASSERT_EQ("", m_script.run("popup.show(invoker, 10, 20)"));
+    ui::GetRepaintManager()->validateInvalidComponents();
+    const ui::Point middle = itemMiddle();
+    ui::GetEventDispatcher()->dispatchMouseMotionEvent(*m_root, ui::MOUSE_EVENT_TYPE_MOVED, 0.0, 0, middle, 0);
+    EXPECT_EQ("(True, True)", m_script.eval("item.getModel().isArmed(), popup.isVisible()"));
+    mouse(ui::MOUSE_EVENT_TYPE_PRESSED, static_cast<int>(middle.x), static_cast<int>(middle.y));
+    mouse(ui::MOUSE_EVENT_TYPE_RELEASED, static_cast<int>(middle.x), static_cast<int>(middle.y));
+    EXPECT_EQ("([('action', 'open')], False)", m_script.eval("heard, popup.isVisible()"));
+}
+
+// Key and drag events with the open menu's path reach the script's menu
+// listeners as menu events.
+TEST_F(ScriptMenuDispatch, MenuKeyAndDragEventsReachTheScriptsMenuListeners)
+{
+    ASSERT_EQ("", m_script.run("popup.show(invoker, 10, 20)\n"
+                               "manager = GetMenuSelectionManager()\n"
+                               "path = manager.getSelectedPath()\n"
+                               "for id, char in ((KEY_EVENT_TYPE_PRESSED, '\\0'), (KEY_EVENT_TYPE_TYPED, 'a'),\n"
+                               "                 (KEY_EVENT_TYPE_RELEASED, '\\0')):\n"
+                               "    item.processKeyEvent(KeyEvent(item, id, 0.0, 0, 7, char), path, manager)\n"
+                               "for id in (MOUSE_EVENT_TYPE_ENTERED, MOUSE_EVENT_TYPE_DRAGGED, MOUSE_EVENT_TYPE_RELEASED,\n"
+                               "           MOUSE_EVENT_TYPE_EXITED):\n"
+                               "    item.processMenuDragMouseEvent(MenuDragMouseEvent(item, id, 0.0, 0, id, 0, 0, False,\n"
+                               "                                                      path, manager))\n"));
+    EXPECT_EQ("[('pressed', 7), ('typed', 'a', True), ('released', 7), ('entered', 15), ('dragged', 14), "
+              "('drag released', 19), ('exited', 16)]",
+              m_script.eval("heard"));
 }

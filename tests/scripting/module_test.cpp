@@ -89,10 +89,12 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
                                "from qorv.ui import *\n"
                                "panel = Panel()\n"
                                "for made in (Label('text'), Button(None), ToggleButton(None), CheckBox('check'), Dial(),\n"
-                               "             TextField('field', 4), ScrollPane()):\n"
+                               "             TextField('field', 4), ScrollPane(), MenuItem('item'), PopupMenu(),\n"
+                               "             TabbedPane()):\n"
                                "    panel.add(made, None)\n"
                                "    release(made)\n"
-                               "label, button, toggle, check, dial, field, pane = (panel.getComponent(i) for i in range(7))\n"
+                               "label, button, toggle, check, dial, field, pane, item, popup, tabs = (\n"
+                               "    panel.getComponent(i) for i in range(10))\n"
                                "def name(proxy):\n"
                                "    return type(proxy).__name__ if proxy is not None else None\n"));
     EXPECT_EQ("('Component', None, None, 'Label', 'Button', 'AbstractButton')",
@@ -107,6 +109,10 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
               m_script.eval("name(castToTextField(field)), castToTextField(field).getText(), "
                             "name(castToTextField(label)), name(castToScrollPane(pane)), "
                             "name(castToContainer(pane)), name(castToScrollPane(field))"));
+    EXPECT_EQ("('MenuItem', 'AbstractButton', None, 'PopupMenu', None, 'TabbedPane', None, 'item')",
+              m_script.eval("name(castToMenuItem(item)), name(castToAbstractButton(item)), name(castToMenuItem(button)), "
+                            "name(castToPopupMenu(popup)), name(castToPopupMenu(tabs)), name(castToTabbedPane(tabs)), "
+                            "name(castToTabbedPane(pane)), castToMenuItem(item).getText()"));
     ASSERT_EQ("", m_script.run("release(panel)"));
 }
 

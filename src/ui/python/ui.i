@@ -161,6 +161,20 @@ QORV_NO_CONSTRUCTOR(MouseWheelListener)
 QORV_NO_CONSTRUCTOR(TileListener)
 QORV_NO_CONSTRUCTOR(Timer)
 
+// A popup menu implements both of its menu element's getComponent
+// overloads, which SWIG does not see past the container's own.
+%feature("notabstract") ui::PopupMenu;
+
+// A key event's own character and the character of a key code share one
+// row, which SWIG's proxy makes a static method only: this one serves an
+// event (event.getKeyChar()) and the class (KeyEvent.getKeyChar(code, 0)).
+%extend ui::KeyEvent {
+%pythoncode %{
+    def getKeyChar(*args):
+        return _ui.KeyEvent_getKeyChar(*args)
+%}
+}
+
 // A key stroke's fields are read through its getters.
 %ignore ui::KeyStroke::m_keyCode;
 %ignore ui::KeyStroke::m_keyChar;
@@ -169,6 +183,8 @@ QORV_NO_CONSTRUCTOR(Timer)
 // Not for scripts: classes the module does not expose, and members that
 // only the toolkit's own code may call.
 %ignore ui::KeyListener;
+%ignore ui::TabbedPaneMetrics;
+%ignore ui::TabbedPane::_TabData;
 %ignore ui::PopupMenuListener;
 %ignore ui::PopupMenuEvent;
 %ignore ui::InitializePrivate;
@@ -189,6 +205,7 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::KeyboardFocusManager::removeReferences;
 %ignore ui::UiManager::createUi;
 %ignore ui::UiManager::getUiType;
+%ignore ui::MenuSelectionManager::defaultManager;
 %ignore ui::ScrollBar::stateChanged;
 %ignore ui::ScrollPane::adjustmentValueChanged;
 %ignore ui::ScrollPane::stateChanged;
@@ -264,6 +281,11 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/scrollpaneui.h"
 %include "ui/menuelement.h"
 %include "ui/menuselectionmanager.h"
+%include "ui/menuitem.h"
+%include "ui/menuitemui.h"
+%include "ui/popupmenu.h"
+%include "ui/tabbedpane.h"
+%include "ui/tabbedpaneui.h"
 %include "ui/panel.h"
 %include "ui/panelui.h"
 %include "ui/rootlayout.h"
@@ -300,7 +322,10 @@ QORV_CAST(CheckBox)
 QORV_CAST(Container)
 QORV_CAST(Dial)
 QORV_CAST(Label)
+QORV_CAST(MenuItem)
 QORV_CAST(Panel)
+QORV_CAST(PopupMenu)
 QORV_CAST(ScrollPane)
+QORV_CAST(TabbedPane)
 QORV_CAST(TextField)
 QORV_CAST(ToggleButton)
