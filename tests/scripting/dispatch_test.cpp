@@ -247,6 +247,9 @@ TEST_F(ScriptMenuDispatch, AReleaseOnAnItemActsForTheScriptAndClosesTheMenu)
     mouse(ui::MOUSE_EVENT_TYPE_PRESSED, static_cast<int>(middle.x), static_cast<int>(middle.y));
     mouse(ui::MOUSE_EVENT_TYPE_RELEASED, static_cast<int>(middle.x), static_cast<int>(middle.y));
     EXPECT_EQ("([('action', 'open')], False)", m_script.eval("heard, popup.isVisible()"));
+    // Its native view reaches a script as a bare pointer that owns nothing.
+    EXPECT_EQ("(\"<class 'SwigPyObject'>\", False)", m_script.eval("str(type(root.getNativePeer())), "
+                                                                  "root.getNativePeer().own()"));
 }
 
 // Key and drag events with the open menu's path reach the script's menu

@@ -47,6 +47,9 @@ TEST_F(ScriptModule, RowsFollowTheirRules)
                             "hasattr(_ui, 'delete_TextComponent'), hasattr(_ui, 'new_Adjustable'), "
                             "hasattr(_ui, 'delete_Adjustable'), hasattr(_ui, 'ScrollBar_stateChanged'), "
                             "hasattr(_ui, 'ChangeListener_stateChanged')"));
+    // A panel's native view is the host's business: scripts see no class of it.
+    EXPECT_EQ("(False, False, True)", m_script.eval("hasattr(_ui, 'NativePeer_view_get'), hasattr(_ui, 'new_NativePeer'), "
+                                                    "hasattr(_ui, 'NativePanel_getNativePeer')"));
 }
 
 // Every view makes the modules again: scripts keep their module objects and

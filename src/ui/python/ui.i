@@ -183,6 +183,8 @@ QORV_NO_CONSTRUCTOR(Timer)
 // Not for scripts: classes the module does not expose, and members that
 // only the toolkit's own code may call.
 %ignore ui::KeyListener;
+%ignore ui::NativeHandle;
+%ignore ui::NativePeer;
 %ignore ui::TabbedPaneMetrics;
 %ignore ui::TabbedPane::_TabData;
 %ignore ui::PopupMenuListener;
@@ -192,8 +194,8 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::GetFontCache;
 %ignore ui::GetFreeTypeLibrary;
 %ignore *::operator=;
-// The layouts', the dispatcher's and the UI manager's own helpers, and the
-// listener operations through which the widgets hear their own parts.
+// The layouts', the managers' and the repaint manager's own helpers, and
+// the listener operations through which the widgets hear their own parts.
 %ignore ui::BorderLayout::setSize;
 %ignore ui::FlowLayout::getLine;
 %ignore ui::EventDispatcher::getComponentAt;
@@ -206,6 +208,11 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::UiManager::createUi;
 %ignore ui::UiManager::getUiType;
 %ignore ui::MenuSelectionManager::defaultManager;
+%ignore ui::RepaintManager::update;
+%ignore ui::RepaintManager::repaint;
+%ignore ui::RepaintManager::getDirtyRegionUnions;
+%ignore ui::RepaintManager::pruneDirtyRegions;
+%ignore ui::RepaintManager::prunePanels;
 %ignore ui::ScrollBar::stateChanged;
 %ignore ui::ScrollPane::adjustmentValueChanged;
 %ignore ui::ScrollPane::stateChanged;
