@@ -1,5 +1,6 @@
 #include "runloop/NSObject.h"
 
+#include "runloop/NSAutoreleasePool.h"
 #include "runloop/NSRunLoop.h"
 
 #include <condition_variable>
@@ -44,6 +45,15 @@ void NSObject::release()
     if (1 == previous) {
         delete this;
     }
+}
+
+id NSObject::autorelease()
+{
+    if (!NSAutoreleasePool::add(this)) {
+        fprintf(stderr, "NSObject: autoreleased with no pool in place - just leaking.\n");
+        fflush(stderr);
+    }
+    return this;
 }
 
 int NSObject::retainCount() const

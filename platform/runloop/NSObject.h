@@ -24,6 +24,10 @@ public:
     id retain();
     // Deletes the object when the count reaches 0.
     void release();
+    // Hands one of the caller's retains to the innermost autorelease pool of
+    // the calling thread, which releases it when it is drained. Without a
+    // pool the object is leaked, with a warning, as Foundation does.
+    id autorelease();
     int retainCount() const;
 
     // Calls selector(this, argument) on the main thread, from the main run
