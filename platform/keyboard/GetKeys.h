@@ -10,8 +10,8 @@ typedef std::uint32_t KeyMap[4];
 // Copies the keys held now.
 void GetKeys(KeyMap theKeys);
 
-// The keys held, kept from the key-down and key-up events that the native
-// view receives; tests set them directly. Codes outside 0..127 are ignored.
+// The keys held, kept from the key-down and key-up events that windows are
+// sent; tests set them directly. Codes outside 0..127 are ignored.
 class KeyboardState {
 public:
     static void setKeyDown(int keyCode, bool down);

@@ -2,7 +2,9 @@
 
 #include "ui/flowlayout.h"
 #include "ui/graphics.h"
+#include "ui/initialize.h"
 #include "ui/layoutmanager.h"
+#include "ui/repaintmanager.h"
 #include "util/assert.h"
 
 #include <algorithm>
@@ -161,6 +163,10 @@ void Container::remove(unsigned int componentNo)
     UTIL_ASSERT(componentNo < static_cast<unsigned int>(m_components.size()));
     UTIL_ASSERT(this == m_components.at(componentNo)->getParent());
     Component* child = m_components[componentNo];
+    const int x = child->getX();
+    const int y = child->getY();
+    const int width = child->getWidth();
+    const int height = child->getHeight();
     Component::setParent(0, child);
     m_components.erase(m_components.begin() + componentNo);
     if (0 != m_layout) {
@@ -168,6 +174,12 @@ void Container::remove(unsigned int componentNo)
     }
     // The child may die here; nothing below touches it.
     util::release(child, __FILE__);
+    // The child's own repaint came after it left the tree and reached no
+    // panel: what it showed is repainted here.
+    RepaintManager* repaintManager = GetRepaintManager();
+    if (0 != repaintManager) {
+        repaintManager->addDirtyRegion(*this, x, y, width, height);
+    }
     revalidate();
 }
 

@@ -1,58 +1,37 @@
+// The native panel's own part: its tree (a root pane under a border layout),
+// the root-pane container operations and the whole-panel paint. What it
+// hands to its view is in nativepanelmac.cpp.
 #include "ui/nativepanel.h"
 
 #include "ui/borderlayout.h"
 #include "ui/graphics.h"
+#include "ui/initialize.h"
 #include "ui/rootpane.h"
-#include "util/assert.h"
+#include "ui/uimanager.h"
 #include "util/ref.h"
 
 namespace ui {
 
-NativePanel* NativePanel::create(NativePeerType type)
-{
-    UTIL_ASSERT(NATIVE_PEER_TYPE_HIVIEW == type || NATIVE_PEER_TYPE_NSVIEW == type);
-    return 0;
-}
-
-NativePanel::NativePanel()
-    : Container(0)
-    , m_peer{NativeHandle{0}, NATIVE_PEER_TYPE_NSVIEW}
-{
-    init();
-}
-
-NativePanel::NativePanel(const NativePeer& peer)
-    : Container(0)
-    , m_peer(peer)
-{
-    init();
-}
-
 void NativePanel::init()
 {
+    UiManager* uiManager = GetUiManager();
+    if (0 != uiManager) {
+        setUi(uiManager->getUi(*this));
+    }
     const util::Ref<BorderLayout> layout = util::adopt(new BorderLayout());
     setLayout(layout.get());
     const util::Ref<RootPane> rootPane = util::adopt(new RootPane());
     add(rootPane.get(), static_cast<const void*>(0));
 }
 
-NativePanel::~NativePanel()
+const RootPane* NativePanel::getRootPane() const
 {
+    return 0 != getComponentCount() ? dynamic_cast<const RootPane*>(getComponent(0)) : 0;
 }
 
-const NativePeer& NativePanel::getNativePeer() const
+RootPane* NativePanel::getRootPane()
 {
-    return m_peer;
-}
-
-Graphics* NativePanel::getGraphics() const
-{
-    return 0;
-}
-
-Graphics* NativePanel::getGraphics()
-{
-    return 0;
+    return 0 != getComponentCount() ? dynamic_cast<RootPane*>(getComponent(0)) : 0;
 }
 
 void NativePanel::paint(Graphics& g)
@@ -65,18 +44,46 @@ void NativePanel::paint(Graphics& g)
     Container::paint(g);
 }
 
-void NativePanel::setNeedsDisplay(bool)
+Container* NativePanel::getContentPane() const
 {
+    const RootPane* rootPane = getRootPane();
+    return 0 != rootPane ? rootPane->getContentPane() : 0;
 }
 
-Point NativePanel::toGlobalCoordinates(const Point&) const
+Component* NativePanel::getGlassPane() const
 {
-    return Point(0, 0);
+    const RootPane* rootPane = getRootPane();
+    return 0 != rootPane ? rootPane->getGlassPane() : 0;
 }
 
-Point NativePanel::toLocalCoordinates(const Point&) const
+LayeredPane* NativePanel::getLayeredPane() const
 {
-    return Point(0, 0);
+    const RootPane* rootPane = getRootPane();
+    return 0 != rootPane ? rootPane->getLayeredPane() : 0;
+}
+
+void NativePanel::setContentPane(Container* pane)
+{
+    RootPane* rootPane = getRootPane();
+    if (0 != rootPane) {
+        rootPane->setContentPane(pane);
+    }
+}
+
+void NativePanel::setGlassPane(Component* pane)
+{
+    RootPane* rootPane = getRootPane();
+    if (0 != rootPane) {
+        rootPane->setGlassPane(pane);
+    }
+}
+
+void NativePanel::setLayeredPane(LayeredPane* pane)
+{
+    RootPane* rootPane = getRootPane();
+    if (0 != rootPane) {
+        rootPane->setLayeredPane(pane);
+    }
 }
 
 }

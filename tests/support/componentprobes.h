@@ -8,6 +8,7 @@
 #include "ui/graphics.h"
 #include "ui/initialize.h"
 #include "ui/nativepanel.h"
+#include "util/ref.h"
 
 #include <string>
 #include <vector>
@@ -113,17 +114,28 @@ public:
     ui::Graphics* graphics = 0;
 };
 
-// A native panel without a native view: the root that the repaint manager
-// keeps dirty regions for.
+// A native panel that stands for no view: the root that the repaint manager
+// keeps dirty regions for, made displayable (laid out) by handing it a
+// graphics object. Nothing is ever presented to it.
 class ProbePanel : public ui::NativePanel {
 public:
-    ProbePanel() {}
+    ProbePanel()
+        : ui::NativePanel(ui::NativePeer{{0}, ui::NATIVE_PEER_TYPE_NSVIEW})
+    {
+    }
 
     ui::Graphics* getGraphics() const override { return graphics; }
     ui::Graphics* getGraphics() override { return graphics; }
 
     ui::Graphics* graphics = 0;
 };
+
+// A native panel with its view, outside any window: the root that the
+// repaint manager keeps dirty regions for, with no drawing object.
+inline util::Ref<ui::NativePanel> make_native_panel()
+{
+    return util::adopt(ui::NativePanel::create(ui::NATIVE_PEER_TYPE_NSVIEW));
+}
 
 // Reports a fixed preferred size, and given minimum and maximum sizes.
 class SizedUi : public ui::ComponentUi {

@@ -41,6 +41,19 @@ inline std::string describe(const ui::Event& e)
     return "event " + std::to_string(id);
 }
 
+// An input event's modifier bits by name, "[alt button1 ... shift]", or "[]".
+inline std::string describe_modifiers(unsigned int modifiers)
+{
+    static const char* const NAMES[] = {"alt", "button1", "button2", "button3", "control", "meta", "shift"};
+    std::string text;
+    for (unsigned int bit = 0; bit < 7; ++bit) {
+        if (0 != (modifiers & (1u << bit))) {
+            text += (text.empty() ? "" : " ") + std::string(NAMES[bit]);
+        }
+    }
+    return "[" + text + "]";
+}
+
 // A component or container probe that writes every event its handlers
 // receive into the journal, "<name> <event>" (see describe), before handling
 // it as Base does.
@@ -55,6 +68,9 @@ public:
 
     // Takes wheel events instead of passing them to the parent.
     void takeWheelEvents() { this->enableEvents(ui::EVENT_MASK_MOUSE_WHEEL); }
+
+    // Input events are written with their modifiers (describe_modifiers).
+    bool withModifiers = false;
 
 protected:
     void processFocusEvent(ui::FocusEvent& e) override
@@ -86,12 +102,41 @@ protected:
 private:
     void log(const ui::Event& e)
     {
-        if (0 != m_events) {
-            m_events->add(std::string(this->getName()) + " " + describe(e));
+        if (0 == m_events) {
+            return;
         }
+        std::string line = std::string(this->getName()) + " " + describe(e);
+        const ui::InputEvent* input = dynamic_cast<const ui::InputEvent*>(&e);
+        if (withModifiers && 0 != input) {
+            line += " " + describe_modifiers(input->getModifiers());
+        }
+        m_events->add(line);
     }
 
     Journal* m_events;
+};
+
+// Writes each component notification into the journal, "<what> <name>":
+// "moved panel", "resized panel".
+class ComponentEventLog : public ui::ComponentListener {
+public:
+    explicit ComponentEventLog(Journal* journal)
+        : m_journal(journal)
+    {
+    }
+
+    void componentHidden(ui::ComponentEvent& e) override { note("hidden", e); }
+    void componentMoved(ui::ComponentEvent& e) override { note("moved", e); }
+    void componentResized(ui::ComponentEvent& e) override { note("resized", e); }
+    void componentShown(ui::ComponentEvent& e) override { note("shown", e); }
+
+private:
+    void note(const char* what, ui::ComponentEvent& e)
+    {
+        m_journal->add(std::string(what) + " " + e.getComponent()->getName());
+    }
+
+    Journal* m_journal;
 };
 
 using EventComponent = EventProbe<ProbeComponent>;

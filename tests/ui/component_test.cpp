@@ -240,7 +240,7 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
 {
     qorvtest::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    auto panel = util::adopt(new qorvtest::ProbePanel());
+    auto panel = qorvtest::make_native_panel();
     auto middle = util::adopt(new ProbeContainer("middle"));
     auto leaf = util::adopt(new ProbeComponent("leaf"));
     panel->add(middle.get(), 0, nullptr);
@@ -279,13 +279,12 @@ TEST(Component, RepaintReportsTheWholeComponentInPanelCoordinates)
     manager->removeAllInvalidComponents();
 }
 
-TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
+// Painting itself is read back from GL in the repaint manager's tests.
+TEST(Component, DirtyPanelsThatCannotDrawLoseTheirRegionsWithTheFrame)
 {
     qorvtest::ToolkitScope toolkit;
     ui::RepaintManager* manager = ui::GetRepaintManager();
-    auto panel = util::adopt(new qorvtest::ProbePanel());
-    RecordingGraphics g;
-    panel->graphics = &g;
+    auto panel = qorvtest::make_native_panel();
     panel->setLayout(0);
     auto ui = util::adopt(new ui::ComponentUi());
     auto leaf = util::adopt(new ProbeComponent("leaf"));
@@ -294,24 +293,19 @@ TEST(Component, DirtyPanelsArePaintedWholeAndTheirRegionsDropped)
     panel->setBounds(0, 0, 40, 30);
     leaf->setBounds(5, 6, 7, 8);
     manager->validateInvalidComponents();
+    // The view's resize painted already and left the panel to be released.
+    manager->prunePanels();
     const int panelCount = panel->getRefCount();
 
-    // The panel's whole tree is painted from a fresh frame, clipped to the
-    // panel; then its regions are gone and it waits on the free list.
+    // Not in a window: the frame is recorded but cannot be shown; its
+    // regions go with it and the panel waits on the free list.
     manager->paintDirtyRegions();
-    const std::vector<std::string> expected = {"reset", "fillRect 0 0 7 8 at 5 6 clip 5 6 7 8", "flush"};
-    EXPECT_EQ(expected, g.calls);
     std::map<ui::NativePanel*, ui::Rectangle> unions;
     manager->getDirtyRegionUnions(unions, UINT_MAX);
     EXPECT_TRUE(unions.empty());
     EXPECT_EQ(panelCount, panel->getRefCount());
     manager->prunePanels();
     EXPECT_EQ(panelCount - 1, panel->getRefCount());
-
-    // Nothing dirty: nothing painted.
-    g.calls.clear();
-    manager->paintDirtyRegions();
-    EXPECT_TRUE(g.calls.empty());
 }
 
 TEST(Component, RevalidateQueuesTheRootOnceAndValidatesItLater)

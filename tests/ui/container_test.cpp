@@ -411,7 +411,7 @@ TEST(Utilities, RootAndScreenConversion)
 
     // Shown in a panel without a window: the panel's screen origin is
     // unknown (0, 0) and the offsets of the chain below it are taken off.
-    auto panel = util::adopt(new qorvtest::ProbePanel());
+    auto panel = qorvtest::make_native_panel();
     panel->setLayout(0);
     panel->add(root.get(), nullptr);
     root->setBounds(10, 20, 100, 100);

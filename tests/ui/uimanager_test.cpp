@@ -55,7 +55,7 @@ TEST(UiManager, HandsOutTheDelegateOfEachComponentClass)
     const util::Ref<ui::Dial> dial = util::adopt(new ui::Dial());
     const util::Ref<ui::Label> label = util::adopt(new ui::Label("label"));
     const util::Ref<ui::Panel> panel = util::adopt(new ui::Panel());
-    const util::Ref<qorvtest::ProbePanel> nativePanel = util::adopt(new qorvtest::ProbePanel());
+    const util::Ref<ui::NativePanel> nativePanel = qorvtest::make_native_panel();
     const util::Ref<ui::ScrollBar> scrollBar = util::adopt(new ui::ScrollBar(ui::ORIENT_VERTICAL, 0, 10, 0, 100));
     const util::Ref<ui::TextField> textField = util::adopt(new ui::TextField("", 10));
     const util::Ref<ui::ScrollPane> scrollPane = util::adopt(new ui::ScrollPane());
