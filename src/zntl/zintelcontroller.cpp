@@ -225,11 +225,20 @@ void ZintelController::setPinkNoiseRightEnabled(bool)
 void ZintelController::addChangeListener(ui::ChangeListener* listener)
 {
     m_controller->addChangeListener(listener);
+    m_changeListeners.addListener(listener);
 }
 
 void ZintelController::removeChangeListener(const ui::ChangeListener* listener)
 {
     m_controller->removeChangeListener(listener);
+    m_changeListeners.removeListener(listener);
+}
+
+void ZintelController::removeChangeListeners()
+{
+    while (m_changeListeners.count() > 0) {
+        removeChangeListener(m_changeListeners.at(0));
+    }
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include "hwk/controller.h"
 #include "util/cstring.h"
+#include "util/listenerlist.h"
 #include "util/refcount.h"
 #include "zntl/meterenums.h"
 
@@ -69,11 +70,20 @@ public:
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
 
+#ifndef SWIG
+    // Unregisters every listener registered through this controller. The
+    // view calls it when its panel dies: the controller lives on, and the
+    // listeners belong to the components that died.
+    void removeChangeListeners();
+#endif
+
 private:
     float getReading(unsigned propertyId) const;
 
     hwk::Controller* m_controller;
     util::CString m_moduleName;
+    // What was registered through this controller, with its counts.
+    util::ListenerList<ui::ChangeListener> m_changeListeners;
 };
 
 }

@@ -222,6 +222,32 @@ TEST_F(ZintelControllerTest, ListenersHearTheGenericControllersEvents)
     EXPECT_EQ(std::vector<void*>({static_cast<hwk::Controller*>(m_generic.get())}), listener.sources);
 }
 
+// A view's listeners go with its panel; the generic controller's others stay.
+TEST_F(ZintelControllerTest, RemovingItsListenersLeavesOnlyThoseRegisteredElsewhere)
+{
+    class Counter : public ui::ChangeListener {
+    public:
+        void stateChanged(ui::ChangeEvent&) override { ++heard; }
+        int heard = 0;
+    } twice, once, elsewhere;
+    m_meter->addChangeListener(&twice);
+    m_meter->addChangeListener(&once);
+    m_meter->addChangeListener(&twice);
+    m_generic->addChangeListener(&elsewhere);
+    m_generic->fire();
+    m_meter->removeChangeListeners();
+    m_generic->fire();
+    EXPECT_EQ(1, twice.heard);
+    EXPECT_EQ(1, once.heard);
+    EXPECT_EQ(2, elsewhere.heard);
+    // Nothing is left to remove, and a listener can register again.
+    m_meter->removeChangeListeners();
+    m_meter->addChangeListener(&once);
+    m_generic->fire();
+    EXPECT_EQ(2, once.heard);
+    m_generic->removeChangeListener(&elsewhere);
+}
+
 TEST_F(ZintelControllerTest, AChannelAboveOneIsAContractViolation)
 {
     const std::function<void(Meter&)> calls[] = {
