@@ -47,6 +47,11 @@ void NSObject::release()
     }
 }
 
+id NSObject::init()
+{
+    return this;
+}
+
 id NSObject::autorelease()
 {
     if (!NSAutoreleasePool::add(this)) {

@@ -38,6 +38,11 @@ public:
     // call has been made.
     void performSelectorOnMainThread(SEL selector, id argument, bool waitUntilDone);
 
+    // Initialises an instance that its class's alloc made: the instance, or
+    // null when it cannot be initialised (it has been released then).
+    // NSObject's own gives the instance.
+    virtual id init();
+
 protected:
     virtual ~NSObject();
 
