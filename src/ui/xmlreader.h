@@ -1,0 +1,89 @@
+#ifndef UI_XMLREADER_H
+#define UI_XMLREADER_H
+
+#include "ui/enumerations.h"
+#include "util/ref.h"
+
+typedef struct _object PyObject;
+struct _xmlNode;
+
+namespace ui {
+
+class AbstractButton;
+class Color;
+class Component;
+class Container;
+class Icon;
+class Image;
+class NativePanel;
+
+// Builds a component tree under a new native panel from a UI description
+// file, running the description's scripts in a namespace of its own that
+// holds the caller's globals and the panel as `panel`. A broken description
+// gives an incomplete view, never a failure: unknown elements are skipped,
+// bad values logged and ignored, script errors printed and cleared. Use one
+// reader per description, on the main thread, and destroy it as soon as the
+// panel is built.
+class XmlReader {
+public:
+    // A script global bound before the description is read: a non-owning
+    // script view of `pointer` under `name`, its type looked up by binding
+    // type name ("_p_zntl__ZintelController") after `module` (may be null)
+    // has been imported.
+    struct GlobalVariable {
+        const char* name;
+        const char* module;
+        const char* typeName;
+        void* pointer;
+    };
+
+    // Makes the panel, binds the globals and builds the file's tree into the
+    // panel's content pane. The globals must outlive every script that uses
+    // them.
+    XmlReader(const char* fileName, NativePeerType type, const GlobalVariable* globals, unsigned int count);
+    // Drops the reader's panel reference: a caller that keeps the panel takes
+    // its own first.
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // The panel, null when none could be made; no reference is passed.
+    NativePanel* getNativePanel() const;
+
+    // Stores a non-owning proxy of `pointer` (None for null) under `name` in
+    // an interpreter dictionary; false when the binding type is not
+    // registered by the scripting modules or the store fails.
+    static bool bindGlobal(PyObject* dictionary, const char* name, const char* typeName, void* pointer);
+
+private:
+    void bindGlobals(const GlobalVariable* globals, unsigned int count);
+    void runCode(const char* code);
+    void read();
+
+    void buildChildren(_xmlNode* first, Container& container, const void* constraints);
+    void buildContainerChildren(_xmlNode* first, Container& container);
+    // The element's component, complete with its subtree, or null.
+    util::Ref<Component> build(_xmlNode* node);
+    util::Ref<Component> buildButton(_xmlNode* node, const util::Ref<AbstractButton>& button);
+    util::Ref<Component> buildDial(_xmlNode* node);
+    util::Ref<Component> buildLabel(_xmlNode* node);
+    util::Ref<Component> buildPanel(_xmlNode* node);
+    void runScript(_xmlNode* node);
+
+    void readCommonAttributes(_xmlNode* node, Component& component);
+    void readContainerAttributes(_xmlNode* node, Container& container);
+    bool readColor(_xmlNode* node, const char* name, Color* color) const;
+    // Null, after a warning, when the image cannot be loaded.
+    util::Ref<Image> readImage(_xmlNode* node, const char* name) const;
+    util::Ref<Icon> readIcon(_xmlNode* node, const char* name) const;
+
+    NativePanel* m_nativePanel;
+    PyObject* m_namespace;
+    char* m_fileName;
+    // The description's folder, ending in "/": relative paths start there.
+    char* m_folder;
+};
+
+}
+
+#endif
