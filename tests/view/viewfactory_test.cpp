@@ -1,0 +1,158 @@
+// The meter's view factory over a recording controller: what it needs to
+// make a view, what the description's scripts find, what stays and what goes
+// with the view.
+#include "zntl/zintelviewfactory.h"
+
+#include "bundle/bundle.h"
+#include "support/logcapture.h"
+#include "support/recordingcontroller.h"
+#include "support/scratchdir.h"
+#include "support/script.h"
+#include "ui/nativepanel.h"
+#include "util/ref.h"
+#include "viewtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using qorvtest::LogCapture;
+using qorvtest::RecordingController;
+using qorvtest::ScratchDir;
+
+const char MODULE[] = "com.example.zintel.view";
+
+class TestViewFactory : public zntl::ZintelViewFactory {
+public:
+    explicit TestViewFactory(const char* moduleName)
+        : m_moduleName(moduleName)
+    {
+    }
+
+    const char* getModuleName() const override { return m_moduleName; }
+
+private:
+    const char* m_moduleName;
+};
+
+// A bundle of its own with a data folder beside it, whose description the
+// tests write.
+class ViewFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(viewtest::startScripting());
+        ASSERT_EQ(0, mkdir(m_dir.path("Test.component").c_str(), 0700));
+        ASSERT_EQ(0, mkdir(m_dir.path("Quorvane Zintel Demo Data").c_str(), 0700));
+        ASSERT_TRUE(platform::register_bundle(MODULE, m_dir.path("Test.component").c_str()));
+    }
+
+    void TearDown() override { platform::unregister_bundle(MODULE); }
+
+    void describe(const std::string& content)
+    {
+        m_dir.write("Quorvane Zintel Demo Data/zintel.xml", "<qorvui>\n" + content + "</qorvui>\n");
+    }
+
+    util::Ref<ui::NativePanel> createView()
+    {
+        return util::adopt(m_factory->createView(ui::NATIVE_PEER_TYPE_NSVIEW, m_controller.get()));
+    }
+
+    // Without the toolkit's singletons: nothing but the test holds a panel.
+    ScratchDir m_dir;
+    const util::Ref<TestViewFactory> m_factory = util::adopt(new TestViewFactory(MODULE));
+    const util::Ref<RecordingController> m_controller = util::adopt(new RecordingController());
+};
+
+TEST_F(ViewFactoryTest, NoViewWithoutAModuleNameOrItsBundle)
+{
+    const struct {
+        const char* moduleName;
+        const char* warning;
+    } cases[] = {
+        {nullptr, "WARNING: ZintelViewFactory: failed to get module name."},
+        {"com.example.nowhere", "WARNING: ZintelViewFactory: failed to get module path."},
+    };
+    for (const auto& c : cases) {
+        const util::Ref<TestViewFactory> factory = util::adopt(new TestViewFactory(c.moduleName));
+        LogCapture log;
+        EXPECT_EQ(nullptr, factory->createView(ui::NATIVE_PEER_TYPE_NSVIEW, m_controller.get()));
+        EXPECT_EQ(std::vector<std::string>{c.warning}, log.lines());
+        // No meter controller was made.
+        EXPECT_EQ(1, m_controller->getRefCount());
+    }
+}
+
+TEST_F(ViewFactoryTest, DefaultSize)
+{
+    EXPECT_EQ(ui::Dimension(725, 300), m_factory->getDefaultSize());
+}
+
+TEST_F(ViewFactoryTest, ScriptsFindTheMeterControllerOverTheGivenOne)
+{
+    describe("<script>panel.setName('%s %s %.1f' % (type(controller).__name__, type(panel).__name__, "
+             "controller.getPeakLeft()))</script>");
+    m_controller->setProperty(9, -20.0);
+    const util::Ref<ui::NativePanel> panel = createView();
+    ASSERT_NE(nullptr, panel.get());
+    EXPECT_STREQ("ZintelController NativePanel -20.0", panel->getName());
+    // The meter controller holds the given one, and is never released.
+    EXPECT_EQ(2, m_controller->getRefCount());
+}
+
+TEST_F(ViewFactoryTest, AMissingDescriptionGivesAnEmptyPanel)
+{
+    const util::Ref<ui::NativePanel> panel = createView();
+    ASSERT_NE(nullptr, panel.get());
+    EXPECT_EQ(0u, panel->getContentPane()->getComponentCount());
+}
+
+TEST_F(ViewFactoryTest, ViewsShareOneInterpreterAndGetTheModulesAgain)
+{
+    describe("<script>\n"
+             "import _ui\n"
+             "sys.zintelViews = getattr(sys, 'zintelViews', 0) + 1\n"
+             "panel.setName('%d %s' % (sys.zintelViews, hasattr(_ui, 'ALIGN_VERTICAL_TOP')))\n"
+             "del _ui.ALIGN_VERTICAL_TOP\n"
+             "</script>");
+    const util::Ref<ui::NativePanel> first = createView();
+    const util::Ref<ui::NativePanel> second = createView();
+    ASSERT_NE(nullptr, first.get());
+    ASSERT_NE(nullptr, second.get());
+    // One interpreter counts both views; each finds the constant the other
+    // deleted.
+    const int views = std::stoi(first->getName());
+    EXPECT_EQ(std::to_string(views) + " True", first->getName());
+    EXPECT_EQ(std::to_string(views + 1) + " True", second->getName());
+}
+
+TEST_F(ViewFactoryTest, TheListenersOfAViewGoWithItsPanel)
+{
+    describe("<script>\n"
+             "from qorv import ui\n"
+             "class Counting(ui.ChangeListener):\n"
+             "    def stateChanged(self, event):\n"
+             "        sys.zintelHeard += 1\n"
+             "sys.zintelHeard = 0\n"
+             "listener = Counting()\n"
+             "listener.__disown__()\n"
+             "controller.addChangeListener(listener)\n"
+             "</script>");
+    util::Ref<ui::NativePanel> panel = createView();
+    ASSERT_NE(nullptr, panel.get());
+    qorvtest::Script script;
+    m_controller->fire();
+    EXPECT_EQ("1", script.eval("__import__('sys').zintelHeard"));
+    // The view goes; the controllers stay.
+    panel.reset();
+    m_controller->fire();
+    EXPECT_EQ("1", script.eval("__import__('sys').zintelHeard"));
+    EXPECT_EQ(2, m_controller->getRefCount());
+}
+
+}
