@@ -19,7 +19,12 @@
 #include "ui/label.h"
 #include "ui/nativepanel.h"
 #include "ui/panel.h"
+#include "ui/scrollpane.h"
+#include "ui/separator.h"
+#include "ui/tabbedpane.h"
+#include "ui/textfield.h"
 #include "ui/togglebutton.h"
+#include "ui/viewport.h"
 #include "util/assert.h"
 #include "util/file.h"
 #include "util/log.h"
@@ -212,6 +217,11 @@ const _Word<HorizontalAlignment> HORIZONTAL_WORDS[] = {
     {"left", ALIGN_HORIZONTAL_LEFT}, {"right", ALIGN_HORIZONTAL_RIGHT}, {"center", ALIGN_HORIZONTAL_CENTER}};
 const _Word<VerticalAlignment> VERTICAL_WORDS[] = {
     {"top", ALIGN_VERTICAL_TOP}, {"bottom", ALIGN_VERTICAL_BOTTOM}, {"center", ALIGN_VERTICAL_CENTER}};
+const _Word<TabLayout> TAB_LAYOUT_WORDS[] = {{"scroll", TAB_LAYOUT_SCROLL}, {"wrap", TAB_LAYOUT_WRAP}};
+const _Word<TabPlacement> TAB_PLACEMENT_WORDS[] = {{"bottom", TAB_PLACEMENT_BOTTOM},
+                                                  {"left", TAB_PLACEMENT_LEFT},
+                                                  {"right", TAB_PLACEMENT_RIGHT},
+                                                  {"top", TAB_PLACEMENT_TOP}};
 
 // One of the words, compared exactly; an absent attribute or another word
 // changes nothing.
@@ -488,6 +498,23 @@ util::Ref<Component> XmlReader::build(xmlNode* node)
     if (is_named(node, "panel")) {
         return buildPanel(node);
     }
+    if (is_named(node, "scroll-pane")) {
+        return buildContainer(node, util::adopt(new ScrollPane(0, SCROLL_BAR_POLICY_ALWAYS, SCROLL_BAR_POLICY_ALWAYS)));
+    }
+    if (is_named(node, "separator")) {
+        const util::Ref<Separator> separator = util::adopt(new Separator(SEPARATOR_ORIENTATION_HORIZONTAL));
+        readCommonAttributes(node, *separator);
+        return separator;
+    }
+    if (is_named(node, "tabbed-pane")) {
+        return buildTabbedPane(node);
+    }
+    if (is_named(node, "text-field")) {
+        return buildTextField(node);
+    }
+    if (is_named(node, "viewport")) {
+        return buildContainer(node, util::adopt(new Viewport(0)));
+    }
     if (is_named(node, "script")) {
         runScript(node);
     }
@@ -635,11 +662,58 @@ util::Ref<Component> XmlReader::buildLabel(xmlNode* node)
     return label;
 }
 
+util::Ref<Component> XmlReader::buildContainer(xmlNode* node, const util::Ref<Container>& container)
+{
+    readContainerAttributes(node, *container);
+    buildContainerChildren(node->children, *container);
+    return container;
+}
+
+util::Ref<Component> XmlReader::buildTabbedPane(xmlNode* node)
+{
+    const util::Ref<TabbedPane> tabbedPane = util::adopt(new TabbedPane());
+    buildContainer(node, tabbedPane);
+    TabLayout layout;
+    if (read_word(node, "tab-layout", TAB_LAYOUT_WORDS, &layout)) {
+        tabbedPane->setTabLayoutPolicy(layout);
+    }
+    TabPlacement placement;
+    if (read_word(node, "tab-placement", TAB_PLACEMENT_WORDS, &placement)) {
+        tabbedPane->setTabPlacement(placement);
+    }
+    return tabbedPane;
+}
+
+util::Ref<Component> XmlReader::buildTextField(xmlNode* node)
+{
+    const util::Ref<TextField> textField = util::adopt(new TextField(0, 10));
+    readCommonAttributes(node, *textField);
+    int columns;
+    if (read_int(node, "column-count", &columns)) {
+        // A negative count is a contract violation of the field: a
+        // description must not stop the host.
+        if (columns < 0) {
+            UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: ignored negative column-count attribute (line "
+                                              << line_of(node) << ").";
+        } else {
+            textField->setColumnCount(columns);
+        }
+    }
+    const _Attribute echo(node, "echo-char");
+    if (echo.get() && echo.get()[0]) {
+        textField->setEchoChar(echo.get()[0]);
+    }
+    int offset;
+    if (read_int(node, "scroll-offset", &offset)) {
+        textField->setScrollOffset(offset);
+    }
+    return textField;
+}
+
 util::Ref<Component> XmlReader::buildPanel(xmlNode* node)
 {
     const util::Ref<Panel> panel = util::adopt(new Panel());
-    readContainerAttributes(node, *panel);
-    buildContainerChildren(node->children, *panel);
+    buildContainer(node, panel);
     if (const util::Ref<Image> image = readImage(node, "background-image")) {
         panel->setBackgroundImage(image.get());
     }

@@ -65,9 +65,14 @@ private:
     // The element's component, complete with its subtree, or null.
     util::Ref<Component> build(_xmlNode* node);
     util::Ref<Component> buildButton(_xmlNode* node, const util::Ref<AbstractButton>& button);
+    // Container attributes and children, for the containers that read
+    // nothing more.
+    util::Ref<Component> buildContainer(_xmlNode* node, const util::Ref<Container>& container);
     util::Ref<Component> buildDial(_xmlNode* node);
     util::Ref<Component> buildLabel(_xmlNode* node);
     util::Ref<Component> buildPanel(_xmlNode* node);
+    util::Ref<Component> buildTabbedPane(_xmlNode* node);
+    util::Ref<Component> buildTextField(_xmlNode* node);
     void runScript(_xmlNode* node);
 
     void readCommonAttributes(_xmlNode* node, Component& component);

@@ -17,7 +17,12 @@
 #include "ui/label.h"
 #include "ui/nativepanel.h"
 #include "ui/panel.h"
+#include "ui/scrollpane.h"
+#include "ui/separator.h"
+#include "ui/tabbedpane.h"
+#include "ui/textfield.h"
 #include "ui/togglebutton.h"
+#include "ui/viewport.h"
 #include "util/ref.h"
 #include "viewtest.h"
 
@@ -255,10 +260,14 @@ TEST_F(XmlReaderTest, ValuesThatWouldStopTheHostAreIgnoredWithTheirLine)
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(0.5, box->getAlignment());
     top<ui::Panel>("<panel layout='box' box-layout-alignment='nan'/>");
+    ui::TextField* field = top<ui::TextField>("<text-field column-count='-1'/>");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(10, field->getColumnCount());
     EXPECT_EQ((std::vector<std::string>{
                   "WARNING: XmlReader: ignored negative font-size attribute (line 4).",
                   "WARNING: XmlReader: ignored box-layout-alignment outside 0 to 1 (line 2).",
                   "WARNING: XmlReader: ignored box-layout-alignment outside 0 to 1 (line 2).",
+                  "WARNING: XmlReader: ignored negative column-count attribute (line 2).",
               }),
               log.lines());
 }
@@ -427,6 +436,47 @@ TEST_F(XmlReaderTest, DialTicksInOrder)
     EXPECT_EQ(5, dial->getIcon(1)->getWidth());
     EXPECT_NE(nullptr, dial->getRolloverIcon(1));
     EXPECT_EQ(nullptr, dial->getIcon(0));
+}
+
+TEST_F(XmlReaderTest, TabsScrollingAndTextFields)
+{
+    ui::TabbedPane* tabs = top<ui::TabbedPane>("<tabbed-pane tab-layout='wrap' tab-placement='left'>"
+                                               "<panel name='one'/><script>out.setText('tabs')</script>"
+                                               "<label name='two'/></tabbed-pane>");
+    ASSERT_NE(nullptr, tabs);
+    ASSERT_EQ(2, tabs->getTabCount());
+    EXPECT_STREQ("one", tabs->getTitleAt(0));
+    EXPECT_STREQ("two", tabs->getTitleAt(1));
+    EXPECT_EQ(ui::TAB_LAYOUT_WRAP, tabs->getTabLayoutPolicy());
+    EXPECT_EQ(ui::TAB_PLACEMENT_LEFT, tabs->getTabPlacement());
+    EXPECT_EQ("tabs", out());
+
+    ui::ScrollPane* scrollPane = top<ui::ScrollPane>("<scroll-pane><label name='view'/></scroll-pane>");
+    ASSERT_NE(nullptr, scrollPane);
+    ASSERT_NE(nullptr, scrollPane->getViewport());
+    ASSERT_NE(nullptr, scrollPane->getViewport()->getView());
+    EXPECT_STREQ("view", scrollPane->getViewport()->getView()->getName());
+
+    ui::Viewport* viewport = top<ui::Viewport>("<viewport><label name='a'/><label name='b'/></viewport>");
+    ASSERT_NE(nullptr, viewport);
+    ASSERT_NE(nullptr, viewport->getView());
+    EXPECT_STREQ("b", viewport->getView()->getName());
+
+    ui::Separator* separator = top<ui::Separator>("<separator name='line'/>");
+    ASSERT_NE(nullptr, separator);
+    EXPECT_EQ(ui::SEPARATOR_ORIENTATION_HORIZONTAL, separator->getOrientation());
+
+    ui::TextField* field = top<ui::TextField>("<text-field/>");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(10, field->getColumnCount());
+    EXPECT_FALSE(field->isEchoCharSet());
+    field = top<ui::TextField>("<text-field column-count='3' echo-char='*#' scroll-offset='0'/>");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(3, field->getColumnCount());
+    EXPECT_EQ('*', field->getEchoChar());
+    field = top<ui::TextField>("<text-field echo-char=''/>");
+    ASSERT_NE(nullptr, field);
+    EXPECT_FALSE(field->isEchoCharSet());
 }
 
 TEST_F(XmlReaderTest, PanelBackgroundImage)
