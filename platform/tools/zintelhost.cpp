@@ -7,17 +7,31 @@
 // object of numbers, with the progress on standard error if that is a
 // terminal.
 //
+// With --view it also shows the plug-in's Cocoa view in a window while it
+// renders, lets the view's timers and the display refresh run after every
+// block, as the audio's time passes, and writes the view's last presented
+// frame as a PNG file.
+//
 // Bad input (options, files, formats, channel counts) ends the program with
 // one error line on the standard error stream and a non-zero status: 2 for a
 // usage error, 1 for everything else.
 //
 // Sections: options; sources of frames; the plug-in library and instance;
-// readings and their text and JSON forms; set-up, report and render loop;
-// main.
+// the view; readings and their text and JSON forms; set-up, report and render
+// loop; main.
+#include "au/AUCocoaUIView.h"
 #include "au/AudioUnit.h"
 #include "au/AudioUnitUtilities.h"
 #include "au/CAStreamBasicDescription.h"
+#include "cf/CoreFoundation.h"
+#include "display/CVDisplayLink.h"
 #include "hwk/auconstants.h"
+#include "objc/NSBundle.h"
+#include "runloop/NSAutoreleasePool.h"
+#include "runloop/NSRunLoop.h"
+#include "view/NSView.h"
+#include "view/NSWindow.h"
+#include "viewpng/viewpng.h"
 #include "zntl/zintelconstants.h"
 
 #include <sndfile.h>
@@ -117,6 +131,8 @@ const char USAGE[] =
     "  --duration S      built-in signal: seconds (default 5)\n"
     "  --json            print one JSON object instead of text (progress on\n"
     "                    standard error when it is a terminal)\n"
+    "  --view FILE.png   show the plug-in's view while rendering and write\n"
+    "                    its last frame to FILE.png\n"
     "  --help            print this and exit\n";
 
 struct Options {
@@ -129,6 +145,7 @@ struct Options {
     unsigned channels = 2;
     double duration = 5.0;
     bool json = false;
+    std::string view;
     // Which generator-only options were given, to refuse them with a file.
     bool generatorOption = false;
 };
@@ -212,7 +229,7 @@ Options parseOptions(int argc, char** argv)
             continue;
         }
         const bool known = name == "--plugin" || name == "--upsample" || name == "--block" || name == "--rate"
-            || name == "--channels" || name == "--duration";
+            || name == "--channels" || name == "--duration" || name == "--view";
         if (!known) {
             fail(2, "%s: unknown option '%s' (see --help)", PROGRAM, argv[i]);
         }
@@ -227,6 +244,11 @@ Options parseOptions(int argc, char** argv)
                 fail(2, "%s: --plugin needs a path", PROGRAM);
             }
             options.plugin = value;
+        } else if (name == "--view") {
+            if (!*value) {
+                fail(2, "%s: --view needs a file name", PROGRAM);
+            }
+            options.view = value;
         } else if (name == "--upsample") {
             options.upsample = parseUnsigned("--upsample", value, 1, 4);
         } else if (name == "--block") {
@@ -476,6 +498,137 @@ public:
 private:
     AudioUnit m_unit;
     bool m_initialized;
+};
+
+// The plug-in's Cocoa view, as a host shows it: the class its Cocoa UI
+// property names, from the bundle it names, made with alloc and init; the
+// view it makes retained, then shown in a window of its frame. The main run
+// loop runs on a clock that follows the audio, and the display refresh is
+// stepped by hand, so that the view polls and presents as it would while the
+// audio plays. Made after the instance is initialised; gone before it closes.
+class View {
+public:
+    View(AudioUnit unit, double rate)
+        : m_rate(rate)
+    {
+        RunLoopClock::setManual(true);
+        DisplayLinkTesting::setStepped(true);
+        NSObject* object = makeFactory(unit);
+        m_factory.reset(object);
+        AUCocoaUIBase* factory = dynamic_cast<AUCocoaUIBase*>(object);
+        if (!factory) {
+            fail(1, "%s: the plug-in's view factory is not a Cocoa view factory", PROGRAM);
+        }
+        NSView* view = nullptr;
+        {
+            // The view comes autoreleased: it is the host's once retained.
+            NSAutoreleasePool* pool = new NSAutoreleasePool();
+            view = factory->uiViewForAudioUnit(unit, NSSize{0.0, 0.0});
+            if (view) {
+                view->retain();
+            }
+            pool->drain();
+        }
+        if (!view) {
+            fail(1, "%s: the plug-in made no view", PROGRAM);
+        }
+        m_view.reset(view);
+        const NSRect frame = view->frame();
+        const bool empty = frame.size.width <= 0.0 || frame.size.height <= 0.0;
+        m_window.reset(new NSWindow(NSMakeRect(0.0, 0.0, empty ? EMPTY_WIDTH : frame.size.width,
+                                               empty ? EMPTY_HEIGHT : frame.size.height)));
+        m_window->setContentView(view);
+        m_window->orderFront();
+    }
+
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // What follows an audio block of nFrames: the block's time on the main
+    // run loop, then one display refresh.
+    void advance(unsigned nFrames)
+    {
+        NSRunLoop::mainRunLoop()->runFor(static_cast<double>(nFrames) / m_rate);
+        DisplayLinkTesting::step(1);
+    }
+
+    void writePng(const std::string& path) const
+    {
+        ViewImage image;
+        m_view->copyPresentedImage(&image);
+        std::string error;
+        if (!write_view_png(image, path.c_str(), &error)) {
+            fail(1, "%s: cannot write the view's image '%s': %s", PROGRAM, path.c_str(), error.c_str());
+        }
+    }
+
+    // Window, view and factory go, and then what the view's panel left to the
+    // run loop (a repaint waiting for its turn).
+    ~View()
+    {
+        m_window.reset();
+        m_view.reset();
+        m_factory.reset();
+        NSRunLoop::mainRunLoop()->runFor(RELEASE_TIME);
+    }
+
+private:
+    struct Release {
+        void operator()(NSObject* object) const { object->release(); }
+    };
+
+    static NSObject* makeFactory(AudioUnit unit)
+    {
+        AudioUnitCocoaViewInfo info;
+        UInt32 size = sizeof info;
+        const OSStatus status =
+            AudioUnitGetProperty(unit, kAudioUnitProperty_CocoaUI, kAudioUnitScope_Global, 0, &info, &size);
+        if (status != noErr || size != sizeof info) {
+            fail(1, "%s: the plug-in has no Cocoa view (status %d)", PROGRAM, static_cast<int>(status));
+        }
+        const std::string bundlePath = takeText(CFURLCopyFileSystemPath(info.mCocoaAUViewBundleLocation,
+                                                                        kCFURLPOSIXPathStyle));
+        CFRelease(info.mCocoaAUViewBundleLocation);
+        const std::string className = takeText(info.mCocoaAUViewClass[0]);
+        NSBundle* bundle = NSBundle::bundleWithPath(bundlePath.c_str());
+        if (!bundle || !bundle->load()) {
+            fail(1, "%s: cannot load the plug-in's view bundle '%s'", PROGRAM, bundlePath.c_str());
+        }
+        Class cls = bundle->classNamed(className.c_str());
+        if (!cls) {
+            fail(1, "%s: the view bundle '%s' has no class '%s'", PROGRAM, bundlePath.c_str(), className.c_str());
+        }
+        NSObject* object = cls->alloc();
+        object = object ? object->init() : nullptr;
+        if (!object) {
+            fail(1, "%s: the view factory '%s' cannot be made", PROGRAM, className.c_str());
+        }
+        return object;
+    }
+
+    // The string's text, the string released.
+    static std::string takeText(CFStringRef string)
+    {
+        if (!string) {
+            return std::string();
+        }
+        std::vector<char> text(static_cast<size_t>(CFStringGetLength(string)) * 4 + 1);
+        const bool converted = CFStringGetCString(string, text.data(), static_cast<CFIndex>(text.size()),
+                                                  kCFStringEncodingUTF8);
+        CFRelease(string);
+        return converted ? std::string(text.data()) : std::string();
+    }
+
+    // A window for a view that has not sized itself.
+    static constexpr double EMPTY_WIDTH = 725.0;
+    static constexpr double EMPTY_HEIGHT = 300.0;
+    // Long enough for the repaint manager's next update.
+    static constexpr double RELEASE_TIME = 0.05;
+
+    const double m_rate;
+    std::unique_ptr<NSObject, Release> m_factory;
+    std::unique_ptr<NSView, Release> m_view;
+    std::unique_ptr<NSWindow, Release> m_window;
 };
 
 // What the render callback hands the plug-in: the block the host staged.
@@ -873,8 +1026,10 @@ bool isDigitalSilence(const Staged& staged, unsigned nFrames)
 }
 
 // Renders the whole source in host blocks, handing the report a reading
-// every INTERVAL seconds of audio; returns the frames rendered.
-uint64_t renderAll(AudioUnit unit, Source& source, const Options& options, Staged& staged, Report& report)
+// every INTERVAL seconds of audio and letting the view (if any) follow each
+// block; returns the frames rendered.
+uint64_t renderAll(AudioUnit unit, Source& source, const Options& options, Staged& staged, Report& report,
+                   View* view)
 {
     const unsigned nChannels = source.channelCount();
     const double rate = source.sampleRate();
@@ -915,6 +1070,9 @@ uint64_t renderAll(AudioUnit unit, Source& source, const Options& options, Stage
                  static_cast<unsigned long long>(position), static_cast<int>(status));
         }
         position += n;
+        if (view) {
+            view->advance(n);
+        }
         if (position >= nextReading) {
             report.interval(readReadings(unit, nChannels, static_cast<double>(position) / rate), position);
             while (nextReading <= position) {
@@ -934,14 +1092,30 @@ int run(const Options& options)
     Staged staged;
     setUp(instance, *source, options, staged);
 
+    std::unique_ptr<View> view;
+    if (!options.view.empty()) {
+        view.reset(new View(instance.unit(), source->sampleRate()));
+    }
     Report report(options, *source, version);
     report.begin();
-    const uint64_t frames = renderAll(instance.unit(), *source, options, staged, report);
+    const uint64_t frames = renderAll(instance.unit(), *source, options, staged, report, view.get());
     const double time = static_cast<double>(frames) / source->sampleRate();
     report.end(readReadings(instance.unit(), source->channelCount(), time), frames);
+    if (view) {
+        view->writePng(options.view);
+        view.reset();
+    }
     return 0;
 }
 
+}
+
+// The plug-in's view embeds an interpreter that is never finalised, as in
+// any host: what it holds at exit is not a leak (sanitizer builds only).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpython3.11.so\n"
+           "leak:SWIG_Python_addvarlink\n";
 }
 
 int main(int argc, char** argv)

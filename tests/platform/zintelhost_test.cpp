@@ -1,5 +1,6 @@
 // The stand-in host run as a program against the built meter plug-in: what
 // it prints, what it reads from files, and how it refuses bad input.
+#include "hostrun.h"
 #include "support/scratchdir.h"
 #include "zntl/zintelbuild.h"
 
@@ -26,112 +27,21 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using hosttest::finalReading;
+using hosttest::HOST;
+using hosttest::isOneErrorLine;
+using hosttest::Json;
+using hosttest::Result;
+using hosttest::runHost;
+using hosttest::runJson;
+using hosttest::SoundFile;
 
-const char HOST[] = QORV_BINARY_DIR "/platform/tools/zintel-host";
 // The lowest reading the plug-in publishes: 20 log10 of the smallest normal double.
 const double LOWEST_READING = -6153.053111371775;
 
 double dB(double amplitude)
 {
     return 20.0 * std::log10(amplitude);
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the host with these arguments; its standard streams go to files
-// that are read back once it has ended.
-Result runHost(const std::vector<std::string>& arguments)
-{
-    const qorvtest::ScratchDir dir;
-    const std::string outPath = dir.path("out");
-    const std::string errPath = dir.path("err");
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Result result;
-    if (out < 0 || err < 0) {
-        ADD_FAILURE() << "cannot make the files for the host's output";
-        close(out);
-        close(err);
-        return result;
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(HOST));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (0 == pid) {
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        execv(HOST, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    } else {
-        ADD_FAILURE() << "cannot run " << HOST;
-    }
-    close(out);
-    close(err);
-    result.out = qorvtest::ScratchDir::read(outPath);
-    result.err = qorvtest::ScratchDir::read(errPath);
-    return result;
-}
-
-Json runJson(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "--json");
-    const Result result = runHost(arguments);
-    EXPECT_EQ(0, result.status) << result.err;
-    const Json json = Json::parse(result.out, nullptr, false);
-    EXPECT_FALSE(json.is_discarded()) << result.out;
-    EXPECT_TRUE(json.is_object()) << result.out;
-    return json;
-}
-
-// One reading of one channel in the final report.
-double finalReading(const Json& json, size_t channel, const char* name)
-{
-    return json.at("final").at("channels").at(channel).at(name).get<double>();
-}
-
-// A sound file the test writes: 32-bit float WAV, frames interleaved.
-class SoundFile {
-public:
-    SoundFile(int rate, int channels, const std::vector<float>& frames, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT)
-        : m_path(m_dir.path("sound"))
-    {
-        SF_INFO info;
-        memset(&info, 0, sizeof info);
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = format;
-        SNDFILE* file = sf_open(m_path.c_str(), SFM_WRITE, &info);
-        EXPECT_NE(nullptr, file) << sf_strerror(nullptr);
-        if (file) {
-            EXPECT_EQ(static_cast<sf_count_t>(frames.size() / channels),
-                      sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels)));
-            sf_close(file);
-        }
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    const qorvtest::ScratchDir m_dir;
-    const std::string m_path;
-};
-
-bool isOneErrorLine(const Result& result)
-{
-    return result.status != 0 && result.out.empty() && !result.err.empty() && result.err.back() == '\n'
-        && result.err.find('\n') == result.err.size() - 1 && result.err.rfind("zintel-host: ", 0) == 0;
 }
 
 TEST(ZintelHost, BuiltInSignalPrintsReadingsEverySecondAndAtTheEnd)

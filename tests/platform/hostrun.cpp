@@ -1,0 +1,94 @@
+#include "hostrun.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace hosttest {
+
+const char HOST[] = QORV_BINARY_DIR "/platform/tools/zintel-host";
+
+Result runHost(const std::vector<std::string>& arguments)
+{
+    const qorvtest::ScratchDir dir;
+    const std::string outPath = dir.path("out");
+    const std::string errPath = dir.path("err");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Result result;
+    if (out < 0 || err < 0) {
+        ADD_FAILURE() << "cannot make the files for the host's output";
+        close(out);
+        close(err);
+        return result;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(HOST));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (0 == pid) {
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execv(HOST, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+        ADD_FAILURE() << "cannot run " << HOST;
+    }
+    close(out);
+    close(err);
+    result.out = qorvtest::ScratchDir::read(outPath);
+    result.err = qorvtest::ScratchDir::read(errPath);
+    return result;
+}
+
+Json runJson(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "--json");
+    const Result result = runHost(arguments);
+    EXPECT_EQ(0, result.status) << result.err;
+    const Json json = Json::parse(result.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << result.out;
+    EXPECT_TRUE(json.is_object()) << result.out;
+    return json;
+}
+
+double finalReading(const Json& json, size_t channel, const char* name)
+{
+    return json.at("final").at("channels").at(channel).at(name).get<double>();
+}
+
+bool isOneErrorLine(const Result& result)
+{
+    return result.status != 0 && result.out.empty() && !result.err.empty() && result.err.back() == '\n'
+        && result.err.find('\n') == result.err.size() - 1 && result.err.rfind("zintel-host: ", 0) == 0;
+}
+
+SoundFile::SoundFile(int rate, int channels, const std::vector<float>& frames, int format)
+    : m_path(m_dir.path("sound"))
+{
+    SF_INFO info;
+    memset(&info, 0, sizeof info);
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(m_path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(nullptr, file) << sf_strerror(nullptr);
+    if (file) {
+        EXPECT_EQ(static_cast<sf_count_t>(frames.size() / channels),
+                  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels)));
+        sf_close(file);
+    }
+}
+
+}

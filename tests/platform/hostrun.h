@@ -1,0 +1,55 @@
+#ifndef TESTS_PLATFORM_HOSTRUN_H
+#define TESTS_PLATFORM_HOSTRUN_H
+
+// The stand-in host run as a program by the tests: its exit status and what
+// it wrote, its JSON report, and the sound files they give it.
+
+#include "support/scratchdir.h"
+
+#include <nlohmann/json.hpp>
+#include <sndfile.h>
+
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+using Json = nlohmann::json;
+
+// The built host program.
+extern const char HOST[];
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the host with these arguments; its standard streams go to files
+// that are read back once it has ended.
+Result runHost(const std::vector<std::string>& arguments);
+
+// Runs it with --json and these arguments, expects success and gives the
+// report.
+Json runJson(std::vector<std::string> arguments);
+
+// One reading of one channel in the final report.
+double finalReading(const Json& json, size_t channel, const char* name);
+
+// True for a failure that printed nothing but one line of its own.
+bool isOneErrorLine(const Result& result);
+
+// A sound file the test writes: 32-bit float WAV, frames interleaved.
+class SoundFile {
+public:
+    SoundFile(int rate, int channels, const std::vector<float>& frames, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string& path() const { return m_path; }
+
+private:
+    const qorvtest::ScratchDir m_dir;
+    const std::string m_path;
+};
+
+}
+
+#endif
