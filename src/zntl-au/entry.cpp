@@ -1,21 +1,17 @@
-// The plug-in library's own part: its exported entry points, and what loading
-// it registers with the platform.
+// The plug-in library's exported entry points, and its bundle, which loading
+// the library registers.
 #include "au/ComponentDispatcher.h"
 #include "bundle/bundle.h"
 #include "hwk/auplugin.h"
-#include "objc/runtime.h"
 #include "zntl-au/auplugin.h"
-#include "zntl-au/zinteldemoaucocoaviewfactory.h"
 
 #define ZNTL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 // Loading the library registers its bundle, so that the plug-in finds the
-// folder that holds it (and the data folder beside it), and its Cocoa view
-// class, which a host makes by name.
+// folder that holds it (and the data folder beside it).
 platform::BundleRegistrar s_bundle(ZINTEL_BUNDLE_IDENTIFIER);
-platform::ClassRegistrar s_viewFactoryClass(&ZintelDemoAuCocoaViewFactory::CLASS);
 
 }
 
