@@ -956,6 +956,9 @@ public:
                nChannels == 1 ? "" : "s", static_cast<double>(m_source.frameCount()) / rate);
         printf("block %u frames, upsample factor %u, peak hold %s\n", m_options.block, m_options.upsample,
                m_options.peakHold ? "on" : "off");
+        if (!m_options.view.empty()) {
+            printf("view    %s, its last frame\n", m_options.view.c_str());
+        }
         printf("%9s %3s %10s %10s %10s %10s\n", "time (s)", "ch", "peak dB", "hold dB", "clip dB", "loud dB");
     }
 
