@@ -58,7 +58,9 @@ endfunction()
 # export and shares the platform layer with the program that loads it.
 function(qorv_loadable_module target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL
+                     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/LoadableModule.map)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/LoadableModule.map)
   # Every symbol must resolve at link time, not when a host loads the module.
   # clang leaves a library's sanitizer runtime to the program that loads it,
   # so the check is made in plain builds only.
