@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zntl {
 
 namespace {
@@ -62,6 +66,11 @@ ui::NativePanel* ZintelViewFactory::createView(ui::NativePeerType type, hwk::Con
         return 0;
     }
     ZintelController* meterController = new ZintelController(controller, moduleName);
+#if defined(__SANITIZE_ADDRESS__)
+    // Never released: the scripts rely on it for as long as they run. What
+    // it keeps is therefore no leak either.
+    __lsan_ignore_object(meterController);
+#endif
     const std::string data = std::string(folder.get()) + DATA_FOLDER;
     // Without scripts the description still gives its panel.
     start_scripting((data + "python27.zip").c_str());
