@@ -47,6 +47,10 @@ TEST_F(ScriptModule, RowsFollowTheirRules)
                             "hasattr(_ui, 'delete_TextComponent'), hasattr(_ui, 'new_Adjustable'), "
                             "hasattr(_ui, 'delete_Adjustable'), hasattr(_ui, 'ScrollBar_stateChanged'), "
                             "hasattr(_ui, 'ChangeListener_stateChanged')"));
+    // A menu element has no virtual destructor: a delete row would delete a
+    // popup or an item through it.
+    EXPECT_EQ("(False, True)",
+              m_script.eval("hasattr(_ui, 'delete_MenuElement'), hasattr(_ui, 'MenuElement_getSubElementCount')"));
     // A panel's native view is the host's business: scripts see no class of it.
     EXPECT_EQ("(False, False, True)", m_script.eval("hasattr(_ui, 'NativePeer_view_get'), hasattr(_ui, 'new_NativePeer'), "
                                                     "hasattr(_ui, 'NativePanel_getNativePeer')"));
