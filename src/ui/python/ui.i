@@ -195,11 +195,6 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::GetFreeTypeLibrary;
 %ignore ui::NativePanel::getPresentedFrameNo;
 %ignore ui::NativePanel::setPresentedFrameNo;
-%ignore ui::RepaintManager::update;
-%ignore ui::RepaintManager::repaint;
-%ignore ui::RepaintManager::getDirtyRegionUnions;
-%ignore ui::RepaintManager::pruneDirtyRegions;
-%ignore ui::RepaintManager::prunePanels;
 %ignore *::operator=;
 // The layouts', the managers' and the repaint manager's own helpers, and
 // the listener operations through which the widgets hear their own parts.
