@@ -68,6 +68,11 @@ TEST_F(ScriptModule, StartingAgainRefillsTheModulesScriptsHold)
     ASSERT_TRUE(zntl::start_scripting(QORV_SCRIPT_ARCHIVE));
     EXPECT_EQ("(True, 2, True)", m_script.eval("__import__('_ui') is held, held.ALIGN_VERTICAL_TOP, "
                                                 "held.Dimension_width_get(held.new_Dimension(2, 3)) == 2.0"));
+    // cvar keeps one link per variable, however many views were made.
+    EXPECT_EQ("(1, 1, 1, 1)", m_script.eval("str(held.cvar).count('Dimension_MAX_WIDTH'), "
+                                            "str(__import__('_util').cvar).count('INVALID_INDEX'), "
+                                            "str(__import__('_hwk').cvar).count('CATEGORY'), "
+                                            "str(__import__('_zntl').cvar).count('KSCALE')"));
 }
 
 TEST_F(ScriptModule, ABoundGlobalIsANonOwningProxyOfItsType)

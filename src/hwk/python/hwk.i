@@ -5,6 +5,7 @@
 
 %{
 #include "util/python/scripterror.h"
+#include "util/python/varlinks.h"
 #include "ui/python/uiheaders.h"
 
 #include "hwk/controller.h"

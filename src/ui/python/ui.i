@@ -6,6 +6,7 @@
 
 %{
 #include "util/python/scripterror.h"
+#include "util/python/varlinks.h"
 #include "ui/python/scripttimers.h"
 
 #include "ui/python/uiheaders.h"

@@ -2,7 +2,7 @@
 // strings handed over, and how errors cross between scripts and native code.
 // SWIG reads this file once per run, so a module that imports another sees
 // its features but not its %{ %} code: each module's own interface includes
-// "util/python/scripterror.h" itself.
+// "util/python/scripterror.h" and "util/python/varlinks.h" itself.
 
 // A proxy made by a constructor holds a counted reference of its own beside
 // the creator's (count 2); deleting an owning proxy drops it.

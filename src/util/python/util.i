@@ -3,6 +3,7 @@
 
 %{
 #include "util/python/scripterror.h"
+#include "util/python/varlinks.h"
 
 #include "util/base64.h"
 #include "util/cstring.h"
