@@ -10,6 +10,8 @@
 // process, their repetitions interleaved.
 //
 // Goal: under 5 ms per replayed frame.
+#include "medians.h"
+
 #include "ui/bufferedimage.h"
 #include "ui/context.h"
 #include "ui/deferredgraphics.h"
@@ -27,7 +29,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,60 +341,34 @@ void BM_RawGlProbe(benchmark::State& state)
     with_context(view.context, [&textures] { glDeleteTextures(2, textures); });
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark.
-        for (const Run& run : runs) {
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
-                continue;
-            }
-            m_msPerFrame[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
+void summarise(const qorvbench::MedianReporter& reporter)
+{
+    printf("\nmilliseconds per presented frame:\n");
+    for (const auto& entry : reporter.medians()) {
+        printf("  %-32s %8.3f\n", entry.first.c_str(), entry.second.time);
     }
-
-    void summarise() const
-    {
-        printf("\nmilliseconds per presented frame:\n");
-        for (const auto& entry : m_msPerFrame) {
-            printf("  %-32s %8.3f\n", entry.first.c_str(), entry.second);
-        }
-        const auto replay = m_msPerFrame.find(REPLAY);
-        const auto probe = m_msPerFrame.find(PROBE);
-        if (replay != m_msPerFrame.end() && probe != m_msPerFrame.end()) {
-            printf("ratio replay / raw-GL probe: %.2f (goal: replay under 5 ms: %s)\n", replay->second / probe->second,
-                   replay->second < 5.0 ? "met" : "not met");
-        }
+    const qorvbench::MedianReporter::Median* replay = reporter.find(REPLAY);
+    const qorvbench::MedianReporter::Median* probe = reporter.find(PROBE);
+    if (replay && probe) {
+        printf("ratio replay / raw-GL probe: %.2f (goal: replay under 5 ms: %s)\n", replay->time / probe->time,
+               replay->time < 5.0 ? "met" : "not met");
     }
-
-private:
-    std::map<std::string, double> m_msPerFrame;
-};
+}
 
 }
 
 int main(int argc, char** argv)
 {
-    // Repetitions interleaved, medians reported, unless asked otherwise.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {&repetitions[0], &interleave[0], &aggregates[0]});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+    if (!qorvbench::initialize(argc, argv)) {
         return 1;
     }
     ui::Initialize();
     benchmark::RegisterBenchmark(REPLAY, BM_Replay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(PROBE, BM_RawGlProbe)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(PRESENT, BM_Present)->Unit(benchmark::kMillisecond);
-    Reporter reporter;
+    qorvbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summarise();
+    summarise(reporter);
     ui::Release();
     return 0;
 }

@@ -8,11 +8,11 @@
 // and initialising a 6-channel instance at 48 kHz and at 384 kHz, where
 // each kernel is made and calibrated.
 //
-// By default every case is repeated in a random interleaved order and the
-// medians are reported, so that a machine whose speed drifts (other work,
-// clock changes) slows every case alike instead of one of them; the ratios
-// are computed from those medians. Google Benchmark's own flags override
-// the defaults (--benchmark_repetitions, --benchmark_filter ...).
+// The ratios are computed from the medians of interleaved repetitions
+// (medians.h); Google Benchmark's own flags override the defaults
+// (--benchmark_repetitions, --benchmark_filter ...).
+#include "medians.h"
+
 #include "au/AudioUnit.h"
 #include "hwk/auconstants.h"
 #include "support/auhost.h"
@@ -245,82 +245,51 @@ void BM_Initialize6(benchmark::State& state, double rate)
     }
 }
 
-// Keeps each case's median for the summary.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the case; without, the
-        // single run does.
-        for (const Run& run : runs) {
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
-                continue;
-            }
-            const std::string name = run.run_name.str();
-            const auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end()) {
-                m_fps[name] = found->second.value;
-            }
-            // Every benchmark here reports in milliseconds.
-            m_msPerIteration[name] = run.GetAdjustedRealTime();
+// The frames per second of every case that counts them, their ratios and
+// the initialise times, from the medians.
+void summarise(const qorvbench::MedianReporter& reporter, double firstInitializeMs)
+{
+    printf("\nframes per second (10 s at 48 kHz; case/channels/block frames):\n");
+    for (const auto& entry : reporter.medians()) {
+        if (entry.second.itemsPerSecond > 0.0) {
+            printf("  %-40s %14.0f  (%.0f x real time)\n", entry.first.c_str(), entry.second.itemsPerSecond,
+                   entry.second.itemsPerSecond / RATE);
         }
     }
-
-    void summarise(double firstInitializeMs) const
-    {
-        printf("\nframes per second (10 s at 48 kHz; case/channels/block frames):\n");
-        for (const auto& entry : m_fps) {
-            printf("  %-40s %14.0f  (%.0f x real time)\n", entry.first.c_str(), entry.second, entry.second / RATE);
+    printf("ratios (above 1: the first is faster):\n");
+    const auto ratio = [&reporter](const std::string& a, const std::string& b, const char* goal) {
+        const qorvbench::MedianReporter::Median* x = reporter.find(a);
+        const qorvbench::MedianReporter::Median* y = reporter.find(b);
+        if (x && y && y->itemsPerSecond > 0.0) {
+            printf("  %-26s / %-36s %8.3f  %s\n", a.c_str(), b.c_str(), x->itemsPerSecond / y->itemsPerSecond, goal);
         }
-        printf("ratios (above 1: the first is faster):\n");
-        const auto ratio = [this](const std::string& a, const std::string& b, const char* goal) {
-            const auto x = m_fps.find(a);
-            const auto y = m_fps.find(b);
-            if (x != m_fps.end() && y != m_fps.end()) {
-                printf("  %-26s / %-36s %8.3f  %s\n", a.c_str(), b.c_str(), x->second / y->second, goal);
-            }
-        };
-        ratio(name(METER_1, 2, 512), name(EBUR128_SAMPLE_PEAK, 2, 512), "(goal >= 1.2)");
-        ratio(name(METER_4, 2, 512), name(EBUR128_TRUE_PEAK, 2, 512), "(goal >= 2.5)");
-        ratio(name(METER_1, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 32), "(goal >= 1.0)");
-        ratio(name(METER_4, 2, 32), name(EBUR128_TRUE_PEAK, 2, 32), "");
-        ratio(name(METER_1, 2, 4096), name(EBUR128_SAMPLE_PEAK, 2, 4096), "");
-        ratio(name(METER_4, 2, 4096), name(EBUR128_TRUE_PEAK, 2, 4096), "");
-        ratio(name(METER_1, 6, 512), name(EBUR128_SAMPLE_PEAK, 6, 512), "");
-        ratio(name(METER_4, 6, 512), name(EBUR128_TRUE_PEAK, 6, 512), "");
-        ratio(name(METER_1, 2, 32), name(METER_1, 2, 512), "(small blocks against 512)");
-        ratio(name(EBUR128_SAMPLE_PEAK, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 512), "(small blocks against 512)");
-        for (const auto& goal : {std::make_pair(48000, 10.0), std::make_pair(384000, 50.0)}) {
-            const auto found = m_msPerIteration.find(std::string(INITIALIZE) + "/" + std::to_string(goal.first));
-            if (found != m_msPerIteration.end()) {
-                printf("open + initialise 6 channels at %6d Hz: %7.2f ms  (goal <= %.0f ms)\n", goal.first,
-                       found->second, goal.second);
-            }
+    };
+    ratio(name(METER_1, 2, 512), name(EBUR128_SAMPLE_PEAK, 2, 512), "(goal >= 1.2)");
+    ratio(name(METER_4, 2, 512), name(EBUR128_TRUE_PEAK, 2, 512), "(goal >= 2.5)");
+    ratio(name(METER_1, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 32), "(goal >= 1.0)");
+    ratio(name(METER_4, 2, 32), name(EBUR128_TRUE_PEAK, 2, 32), "");
+    ratio(name(METER_1, 2, 4096), name(EBUR128_SAMPLE_PEAK, 2, 4096), "");
+    ratio(name(METER_4, 2, 4096), name(EBUR128_TRUE_PEAK, 2, 4096), "");
+    ratio(name(METER_1, 6, 512), name(EBUR128_SAMPLE_PEAK, 6, 512), "");
+    ratio(name(METER_4, 6, 512), name(EBUR128_TRUE_PEAK, 6, 512), "");
+    ratio(name(METER_1, 2, 32), name(METER_1, 2, 512), "(small blocks against 512)");
+    ratio(name(EBUR128_SAMPLE_PEAK, 2, 32), name(EBUR128_SAMPLE_PEAK, 2, 512), "(small blocks against 512)");
+    for (const auto& goal : {std::make_pair(48000, 10.0), std::make_pair(384000, 50.0)}) {
+        // Every case here reports in milliseconds.
+        if (const qorvbench::MedianReporter::Median* found =
+                reporter.find(std::string(INITIALIZE) + "/" + std::to_string(goal.first))) {
+            printf("open + initialise 6 channels at %6d Hz: %7.2f ms  (goal <= %.0f ms)\n", goal.first, found->time,
+                   goal.second);
         }
-        printf("the first open + initialise in this process (6 channels, 48000 Hz): %.2f ms\n", firstInitializeMs);
     }
-
-private:
-    std::map<std::string, double> m_fps;
-    std::map<std::string, double> m_msPerIteration;
-};
+    printf("the first open + initialise in this process (6 channels, 48000 Hz): %.2f ms\n", firstInitializeMs);
+}
 
 }
 
 int main(int argc, char** argv)
 {
-    // Defaults first, so that the caller's own flags win.
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=9";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    static char minTime[] = "--benchmark_min_time=0.2";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregates, minTime});
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!qorvbench::initialize(argc, argv, {"--benchmark_min_time=0.2"})) {
         return 1;
     }
     signal();
@@ -354,9 +323,9 @@ int main(int argc, char** argv)
                                      BM_Initialize6, rate)
             ->Unit(benchmark::kMillisecond);
     }
-    Reporter reporter;
+    qorvbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summarise(firstInitializeMs);
+    summarise(reporter, firstInitializeMs);
     benchmark::Shutdown();
     return 0;
 }

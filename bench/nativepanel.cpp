@@ -8,6 +8,8 @@
 // meter's scripts change them.
 //
 // Goals (llvmpipe): under 0.5 ms to record, under 5 ms to present.
+#include "medians.h"
+
 #include "ui/bufferedimage.h"
 #include "ui/color.h"
 #include "ui/container.h"
@@ -30,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -179,52 +180,26 @@ void BM_Frame(benchmark::State& state)
     }
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
-                continue;
-            }
-            m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
+void summarise(const qorvbench::MedianReporter& reporter)
+{
+    printf("\nmilliseconds per frame (medians):\n");
+    const struct {
+        const char* name;
+        double goal;
+    } goals[] = {{RECORD, 0.5}, {PRESENT, 5.0}};
+    for (const auto& g : goals) {
+        if (const qorvbench::MedianReporter::Median* found = reporter.find(std::string(g.name) + "/manual_time")) {
+            printf("  %-20s %8.3f  (goal under %.1f ms: %s)\n", g.name, found->time, g.goal,
+                   found->time < g.goal ? "met" : "not met");
         }
     }
-
-    void summarise() const
-    {
-        printf("\nmilliseconds per frame (medians):\n");
-        const struct {
-            const char* name;
-            double goal;
-        } goals[] = {{RECORD, 0.5}, {PRESENT, 5.0}};
-        for (const auto& g : goals) {
-            const auto found = m_ms.find(std::string(g.name) + "/manual_time");
-            if (found != m_ms.end()) {
-                printf("  %-20s %8.3f  (goal under %.1f ms: %s)\n", g.name, found->second, g.goal,
-                       found->second < g.goal ? "met" : "not met");
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-};
+}
 
 }
 
 int main(int argc, char** argv)
 {
-    // Repetitions interleaved, medians reported, unless asked otherwise.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {&repetitions[0], &interleave[0], &aggregates[0]});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+    if (!qorvbench::initialize(argc, argv)) {
         return 1;
     }
     ui::Initialize();
@@ -234,9 +209,9 @@ int main(int argc, char** argv)
     ui::GetRepaintManager()->setAsyncPaintingEnabled(true);
     benchmark::RegisterBenchmark(RECORD, BM_Frame<true>)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(PRESENT, BM_Frame<false>)->UseManualTime()->Unit(benchmark::kMillisecond);
-    Reporter reporter;
+    qorvbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summarise();
+    summarise(reporter);
     ui::GetRepaintManager()->setAsyncPaintingEnabled(false);
     ui::Release();
     return 0;
