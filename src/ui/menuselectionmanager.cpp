@@ -8,6 +8,7 @@
 #include "util/assert.h"
 #include "util/ref.h"
 
+#include <cmath>
 #include <vector>
 
 namespace ui {
@@ -135,9 +136,11 @@ MenuElement* MenuSelectionManager::elementForPoint(const Component& component, c
             if (0 == subComponent) {
                 continue;
             }
+            // Whole pixels, as the screen gives them: a point less than a
+            // pixel left of or above an item is outside it.
             const Point q = Utilities::convertPoint(point, component, *subComponent);
-            const int x = static_cast<int>(q.x);
-            const int y = static_cast<int>(q.y);
+            const double x = std::floor(q.x);
+            const double y = std::floor(q.y);
             if (0 <= x && x < subComponent->getWidth() && 0 <= y && y < subComponent->getHeight()) {
                 *pathIndex = iPath;
                 return subElement;

@@ -1,0 +1,241 @@
+// A popup menu over a native panel shown in a window away from the screen's
+// origin: the selection manager finds its items under points of the panel
+// and of its components, and the view's own mouse events open, arm, act on
+// and close it.
+#include "support/componentprobes.h"
+#include "support/eventprobes.h"
+#include "support/geometrytext.h"
+#include "support/panelwindow.h"
+#include "support/widgetprobes.h"
+
+#include "ui/buttonmodel.h"
+#include "ui/container.h"
+#include "ui/listeners.h"
+#include "ui/menuitem.h"
+#include "ui/menuselectionmanager.h"
+#include "ui/popupmenu.h"
+#include "ui/utilities.h"
+#include "util/ref.h"
+
+#include "view/NSEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using qorvtest::EventComponent;
+using qorvtest::Journal;
+using qorvtest::PanelWindow;
+using qorvtest::WidgetListener;
+using Lines = std::vector<std::string>;
+
+// "path [popup, one]" for every change of the selection path, "popup
+// invisible" as the popup hides.
+class MenuJournal : public ui::ChangeListener, public ui::PopupMenuListener {
+public:
+    explicit MenuJournal(Journal* journal)
+        : m_journal(journal)
+    {
+    }
+
+    void stateChanged(ui::ChangeEvent&) override
+    {
+        const util::Vector<ui::MenuElement*>& path = ui::MenuSelectionManager::defaultManager().getSelectedPath();
+        std::string text = "path [";
+        for (unsigned int i = 0; i < path.size(); ++i) {
+            text += std::string(0 == i ? "" : ", ") + path[i]->getComponent()->getName();
+        }
+        m_journal->add(text + "]");
+    }
+    void popupMenuCanceled(ui::PopupMenuEvent&) override { m_journal->add("popup canceled"); }
+    void popupMenuWillBecomeInvisible(ui::PopupMenuEvent&) override { m_journal->add("popup invisible"); }
+    void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { m_journal->add("popup visible"); }
+
+private:
+    Journal* m_journal;
+};
+
+// A panel of 300 x 200 in a window whose content lies at (200, 300) on the
+// screen; its content pane holds the invoker at (100, 50, 40, 20) and
+// another component at (10, 150, 40, 20). The popup holds the items "one"
+// and "two" with a separator between them.
+class MenuWindow : public ::testing::Test {
+protected:
+    MenuWindow()
+        : manager(ui::MenuSelectionManager::defaultManager())
+        , shown(300, 200, 200, 300)
+        , invoker(util::adopt(new EventComponent("invoker", &journal)))
+        , other(util::adopt(new EventComponent("other", &journal)))
+        , popup(util::adopt(new ui::PopupMenu()))
+        , menus(&journal)
+        , twoListener("two", &journal)
+    {
+        ui::Container* content = shown.panel().getContentPane();
+        content->setLayout(0);
+        content->add(invoker.get(), nullptr);
+        content->add(other.get(), nullptr);
+        invoker->setBounds(100, 50, 40, 20);
+        other->setBounds(10, 150, 40, 20);
+        popup->setName("popup");
+        one = popup->add("One");
+        one->setName("one");
+        popup->addSeparator();
+        two = popup->add("Two");
+        two->setName("two");
+        two->addActionListener(&twoListener);
+        popup->addPopupMenuListener(&menus);
+        manager.addChangeListener(&menus);
+        shown.layOut();
+    }
+    ~MenuWindow() override
+    {
+        manager.removeChangeListener(&menus);
+        manager.clearSelectedPath();
+        popup->removePopupMenuListener(&menus);
+        // A popup that hid asked to validate its root: that request holds
+        // the panel, and with it the probes, until it is met.
+        shown.layOut();
+    }
+
+    void open()
+    {
+        popup->show(*invoker, 10, 20);
+        shown.layOut();
+        journal.take();
+    }
+    // A point of a component, in its panel's coordinates.
+    static ui::Point inPanel(const ui::Component& component, double x, double y)
+    {
+        ui::Point point(x, y);
+        for (const ui::Component* c = &component; 0 != c->getParent(); c = c->getParent()) {
+            point.translate(c->getX(), c->getY());
+        }
+        return point;
+    }
+    static ui::Point middle(const ui::Component& component)
+    {
+        return inPanel(component, component.getWidth() / 2, component.getHeight() / 2);
+    }
+    ui::Component* under(const ui::Component& component, const ui::Point& point) const
+    {
+        return manager.componentForPoint(const_cast<ui::Component&>(component), point);
+    }
+    // A click through the window: the release waits in the queue for the
+    // press's tracking loop.
+    void click(PanelWindow& window, const ui::Point& point)
+    {
+        window.postMouse(NSLeftMouseUp, point.x, point.y);
+        window.sendMouse(NSLeftMouseDown, point.x, point.y);
+    }
+    // The journal less the probes' entered and exited events and layouts.
+    Lines take()
+    {
+        Lines lines;
+        for (const std::string& line : journal.take()) {
+            if (std::string::npos == line.find(" entered") && std::string::npos == line.find(" exited")
+                && 0 != line.find("layout ")) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    Journal journal;
+    ui::MenuSelectionManager& manager;
+    PanelWindow shown;
+    util::Ref<EventComponent> invoker;
+    util::Ref<EventComponent> other;
+    util::Ref<ui::PopupMenu> popup;
+    // Held by the popup only.
+    ui::MenuItem* one = 0;
+    ui::MenuItem* two = 0;
+    MenuJournal menus;
+    WidgetListener twoListener;
+};
+
+TEST_F(MenuWindow, TheItemsOfTheOpenPopupLieUnderThePointsOfThePanelAndItsComponents)
+{
+    popup->show(*invoker, 10, 20);
+    shown.layOut();
+    EXPECT_EQ(110, popup->getX());
+    EXPECT_EQ(70, popup->getY());
+    EXPECT_EQ(&shown.panel(), &ui::Utilities::getRoot(*popup));
+    // The panel's screen coordinates are real: its view lies in a window
+    // whose content is at (200, 300) on the screen, y up.
+    const ui::Point overOne = middle(*one);
+    EXPECT_EQ(qorvtest::text(ui::Point(200 + overOne.x, 300 + 200 - overOne.y)),
+              qorvtest::text(ui::Utilities::convertPointToScreen(overOne, shown.panel())));
+
+    unsigned int pathIndex = 7;
+    EXPECT_EQ(one, manager.elementForPoint(shown.panel(), middle(*one), &pathIndex));
+    EXPECT_EQ(0u, pathIndex);
+    EXPECT_EQ(two, under(shown.panel(), middle(*two)));
+    // Points of another component of the tree: the invoker's own (10, 20)
+    // is the popup's corner, inside its border above the first item.
+    EXPECT_EQ(nullptr, under(*invoker, ui::Point(10, 20)));
+    EXPECT_EQ(one, under(*invoker, ui::Point(10, 20 + one->getY())));
+    EXPECT_EQ(two, under(*shown.panel().getContentPane(), middle(*two)));
+
+    // Whole pixels: an item's right and bottom edges, and anything less than
+    // a pixel to its left or above it, lie outside it.
+    const double width = one->getWidth();
+    const double height = one->getHeight();
+    const struct {
+        double x;
+        double y;
+        const ui::MenuItem* found;
+    } cases[] = {
+        {0, 0, one},
+        {0.5, 0.5, one},
+        {width - 0.5, height - 0.5, one},
+        {width, 1, nullptr},
+        {-0.5, 1, nullptr},
+        {1, -0.5, nullptr},
+        {1, height, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        const ui::Point point = inPanel(*one, c.x, c.y);
+        EXPECT_EQ(c.found, manager.elementForPoint(shown.panel(), point, &pathIndex));
+        EXPECT_EQ(0u, pathIndex);
+    }
+
+    manager.clearSelectedPath();
+    EXPECT_EQ(nullptr, under(shown.panel(), middle(*one))) << "a closed menu is under no point";
+}
+
+TEST_F(MenuWindow, TheViewsMouseEventsArmTheItemsActOnTheReleaseAndClose)
+{
+    open();
+    shown.sendMouse(NSMouseMoved, middle(*one).x, middle(*one).y);
+    EXPECT_TRUE(one->getModel()->isArmed());
+    shown.sendMouse(NSMouseMoved, middle(*two).x, middle(*two).y);
+    EXPECT_FALSE(one->getModel()->isArmed());
+    EXPECT_TRUE(two->getModel()->isArmed());
+    EXPECT_EQ((Lines{"path [popup, one]", "path [popup]", "path [popup, two]"}), take());
+    click(shown, middle(*two));
+    EXPECT_EQ((Lines{"two action (null)", "popup invisible", "path []"}), take());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(0u, shown.window()->getQueuedEventCount());
+}
+
+TEST_F(MenuWindow, AClickJustOutsideThePopupClosesItWithoutActing)
+{
+    open();
+    shown.sendMouse(NSMouseMoved, middle(*two).x, middle(*two).y);
+    take();
+    // Half a pixel left of the item, whose left edge is the popup's.
+    click(shown, inPanel(*two, -0.5, 5));
+    // The pointer leaves two, then the press closes the menu and reaches
+    // nothing.
+    EXPECT_EQ((Lines{"path [popup]", "popup invisible", "path []"}), take());
+    EXPECT_FALSE(popup->isVisible());
+    // With the menu closed, presses reach the panel's components again.
+    click(shown, middle(*other));
+    EXPECT_EQ((Lines{"other pressed 20 10", "other released 20 10"}), take());
+}
+
+}
