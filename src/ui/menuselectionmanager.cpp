@@ -127,13 +127,17 @@ MenuElement* MenuSelectionManager::elementForPoint(const Component& component, c
 {
     UTIL_ASSERT(0 != pathIndex);
     *pathIndex = 0;
+    const Component& root = Utilities::getRoot(component);
     for (unsigned int iPath = m_path.size(); iPath-- > 0;) {
         const MenuElement* element = m_path[iPath];
         const unsigned int count = element->getSubElementCount();
         for (unsigned int iElement = 0; iElement < count; ++iElement) {
             MenuElement* subElement = element->getSubElement(iElement);
             const Component* subComponent = 0 != subElement ? subElement->getComponent() : 0;
-            if (0 == subComponent) {
+            // A popup shows in its own panel only: where another panel's
+            // window lies over it on the screen, the pointer is over that
+            // panel and not over the hidden item.
+            if (0 == subComponent || &root != &Utilities::getRoot(*subComponent)) {
                 continue;
             }
             // Whole pixels, as the screen gives them: a point less than a

@@ -49,7 +49,8 @@ public:
 
     // The component of the menu element under a point given in the
     // component's coordinates, or null: the sub-elements of the deepest path
-    // element are tested first.
+    // element are tested first. Only elements in the component's own tree
+    // are under its points.
     Component* componentForPoint(Component& component, const Point& point) const;
     // The same element, and in pathIndex the path position of the element
     // that holds it (0 when none is found).

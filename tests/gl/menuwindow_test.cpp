@@ -1,7 +1,8 @@
 // A popup menu over a native panel shown in a window away from the screen's
 // origin: the selection manager finds its items under points of the panel
 // and of its components, and the view's own mouse events open, arm, act on
-// and close it.
+// and close it. A menu open in one window is not under the pointer in
+// another.
 #include "support/componentprobes.h"
 #include "support/eventprobes.h"
 #include "support/geometrytext.h"
@@ -236,6 +237,45 @@ TEST_F(MenuWindow, AClickJustOutsideThePopupClosesItWithoutActing)
     // With the menu closed, presses reach the panel's components again.
     click(shown, middle(*other));
     EXPECT_EQ((Lines{"other pressed 20 10", "other released 20 10"}), take());
+}
+
+// A second window lies over the first one's popup on the screen. The popup
+// shows only in its own panel: the pointer over the second window is not
+// over it, and a click there closes the menu instead of acting on the
+// item hidden below.
+TEST_F(MenuWindow, AMenuOpenInAnotherWindowIsNotUnderThePointer)
+{
+    open();
+    PanelWindow front(200, 150, 250, 310);
+    const util::Ref<EventComponent> cover = util::adopt(new EventComponent("cover", &journal));
+    front.panel().getContentPane()->setLayout(0);
+    front.panel().getContentPane()->add(cover.get(), nullptr);
+    cover->setBounds(0, 0, 200, 150);
+    front.layOut();
+    // Two's middle on the screen, in the front panel: its content lies at
+    // (250, 310), the first panel's at (200, 300), and y runs down from the
+    // top of each (y up on the screen).
+    const ui::Point overTwo(200 + middle(*two).x - 250, 150 - (300 + 200 - middle(*two).y - 310));
+    ASSERT_EQ(qorvtest::text(overTwo),
+              qorvtest::text(ui::Utilities::convertPointFromScreen(
+                  ui::Utilities::convertPointToScreen(middle(*two), shown.panel()), front.panel())));
+    ASSERT_TRUE(0 < overTwo.x && overTwo.x < 200 && 0 < overTwo.y && overTwo.y < 150);
+
+    EXPECT_EQ(nullptr, under(front.panel(), overTwo));
+    EXPECT_EQ(two, under(shown.panel(), middle(*two))) << "in its own panel";
+    journal.take();
+    front.sendMouse(NSMouseMoved, overTwo.x, overTwo.y);
+    EXPECT_FALSE(two->getModel()->isArmed());
+    EXPECT_EQ((Lines{"cover moved " + std::to_string(static_cast<int>(overTwo.x)) + " " +
+                     std::to_string(static_cast<int>(overTwo.y))}),
+              take());
+    click(front, overTwo);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ((Lines{"popup invisible", "path []", "cover released " + std::to_string(static_cast<int>(overTwo.x)) +
+                                                       " " + std::to_string(static_cast<int>(overTwo.y))}),
+              take())
+        << "no action, and the press reached nothing";
+    cover->getParent()->remove(cover.get());
 }
 
 }
