@@ -29,35 +29,10 @@ namespace {
 
 using qorvtest::EventComponent;
 using qorvtest::Journal;
+using qorvtest::MenuJournal;
 using qorvtest::PanelWindow;
 using qorvtest::WidgetListener;
 using Lines = std::vector<std::string>;
-
-// "path [popup, one]" for every change of the selection path, "popup
-// invisible" as the popup hides.
-class MenuJournal : public ui::ChangeListener, public ui::PopupMenuListener {
-public:
-    explicit MenuJournal(Journal* journal)
-        : m_journal(journal)
-    {
-    }
-
-    void stateChanged(ui::ChangeEvent&) override
-    {
-        const util::Vector<ui::MenuElement*>& path = ui::MenuSelectionManager::defaultManager().getSelectedPath();
-        std::string text = "path [";
-        for (unsigned int i = 0; i < path.size(); ++i) {
-            text += std::string(0 == i ? "" : ", ") + path[i]->getComponent()->getName();
-        }
-        m_journal->add(text + "]");
-    }
-    void popupMenuCanceled(ui::PopupMenuEvent&) override { m_journal->add("popup canceled"); }
-    void popupMenuWillBecomeInvisible(ui::PopupMenuEvent&) override { m_journal->add("popup invisible"); }
-    void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { m_journal->add("popup visible"); }
-
-private:
-    Journal* m_journal;
-};
 
 // A panel of 300 x 200 in a window whose content lies at (200, 300) on the
 // screen; its content pane holds the invoker at (100, 50, 40, 20) and
@@ -71,7 +46,7 @@ protected:
         , invoker(util::adopt(new EventComponent("invoker", &journal)))
         , other(util::adopt(new EventComponent("other", &journal)))
         , popup(util::adopt(new ui::PopupMenu()))
-        , menus(&journal)
+        , menus("popup", &journal)
         , twoListener("two", &journal)
     {
         ui::Container* content = shown.panel().getContentPane();

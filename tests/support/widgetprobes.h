@@ -7,7 +7,10 @@
 #include "ui/graphics.h"
 #include "ui/icon.h"
 #include "ui/listeners.h"
+#include "ui/menuelement.h"
+#include "ui/menuselectionmanager.h"
 #include "util/ref.h"
+#include "util/vector.h"
 
 #include <functional>
 #include <sstream>
@@ -47,6 +50,50 @@ public:
     std::function<void(ui::ChangeEvent&)> onChange;
 
 private:
+    std::string m_name;
+    Journal* m_journal;
+};
+
+// "[popup, one]": the names of a selection path's components.
+inline std::string describe_path(const util::Vector<ui::MenuElement*>& path)
+{
+    std::string text = "[";
+    for (unsigned int i = 0; i < path.size(); ++i) {
+        text += std::string(0 == i ? "" : ", ") + path[i]->getComponent()->getName();
+    }
+    return text + "]";
+}
+
+// Writes "path [...]" for every change the menu selection manager
+// announces, and "<name> visible", "<name> invisible", "<name> canceled" for
+// what a popup announces; then runs what a test hangs on it.
+class MenuJournal : public ui::ChangeListener, public ui::PopupMenuListener {
+public:
+    MenuJournal(const char* name, Journal* journal)
+        : m_name(name)
+        , m_journal(journal)
+    {
+    }
+
+    void stateChanged(ui::ChangeEvent&) override
+    {
+        m_journal->add("path " + describe_path(ui::MenuSelectionManager::defaultManager().getSelectedPath()));
+    }
+    void popupMenuCanceled(ui::PopupMenuEvent&) override { note("canceled"); }
+    void popupMenuWillBecomeInvisible(ui::PopupMenuEvent&) override
+    {
+        note("invisible");
+        if (onInvisible) {
+            onInvisible();
+        }
+    }
+    void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { note("visible"); }
+
+    std::function<void()> onInvisible;
+
+private:
+    void note(const char* what) { m_journal->add(m_name + " " + what); }
+
     std::string m_name;
     Journal* m_journal;
 };

@@ -35,6 +35,7 @@ namespace {
 
 using qorvtest::EventComponent;
 using qorvtest::Journal;
+using qorvtest::MenuJournal;
 using qorvtest::ProbePanel;
 using qorvtest::RecordingGraphics;
 using qorvtest::SizedIcon;
@@ -51,50 +52,6 @@ void settle()
     repaintManager->paintDirtyRegions();
     repaintManager->prunePanels();
 }
-
-// "[popup, one]": the names of the path's components.
-std::string describe(const util::Vector<ui::MenuElement*>& path)
-{
-    std::string text = "[";
-    for (unsigned int i = 0; i < path.size(); ++i) {
-        text += std::string(0 == i ? "" : ", ") + path[i]->getComponent()->getName();
-    }
-    return text + "]";
-}
-
-// Writes "path [...]" for every change the manager announces, and
-// "<name> visible", "<name> invisible", "<name> canceled" for what a popup
-// announces; then runs what a test hangs on it.
-class MenuJournal : public ui::ChangeListener, public ui::PopupMenuListener {
-public:
-    MenuJournal(const char* name, Journal* journal)
-        : m_name(name)
-        , m_journal(journal)
-    {
-    }
-
-    void stateChanged(ui::ChangeEvent&) override
-    {
-        m_journal->add("path " + describe(ui::MenuSelectionManager::defaultManager().getSelectedPath()));
-    }
-    void popupMenuCanceled(ui::PopupMenuEvent&) override { note("canceled"); }
-    void popupMenuWillBecomeInvisible(ui::PopupMenuEvent&) override
-    {
-        note("invisible");
-        if (onInvisible) {
-            onInvisible();
-        }
-    }
-    void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { note("visible"); }
-
-    std::function<void()> onInvisible;
-
-private:
-    void note(const char* what) { m_journal->add(m_name + " " + what); }
-
-    std::string m_name;
-    Journal* m_journal;
-};
 
 // A native panel (0, 0, 300, 200) whose content pane holds, without a
 // layout, the invoker at (100, 50, 40, 20) and another component at
@@ -170,7 +127,7 @@ public:
         popup->show(*invoker, 10, 20);
         validate();
     }
-    std::string path() const { return describe(manager.getSelectedPath()); }
+    std::string path() const { return qorvtest::describe_path(manager.getSelectedPath()); }
 
     // The journal outlives the toolkit, whose repaint manager may hold the
     // panel, and with it the probes, until it goes.
@@ -645,19 +602,13 @@ TEST(PopupMenu, ModelInvokerAndLabelAreReplacedOnlyWhenTheyDiffer)
     EXPECT_EQ(nullptr, popup->getInvoker());
 }
 
-// A native panel that answers for its root pane, as a panel with a view
-// does: a script may show a popup for the panel itself.
-class RootPanel : public ProbePanel {
-public:
-    const ui::RootPane* getRootPane() const override { return dynamic_cast<const ui::RootPane*>(getComponent(0)); }
-    ui::RootPane* getRootPane() override { return dynamic_cast<ui::RootPane*>(getComponent(0)); }
-};
-
+// A native panel answers for the root pane below it: a script may show a
+// popup for the panel itself.
 TEST(PopupMenu, APopupShownForThePanelAboveItsRootPaneLiesAtThePanelsPoint)
 {
     ToolkitScope toolkit;
     qorvtest::NullGraphics graphics;
-    const util::Ref<RootPanel> panel = util::adopt(new RootPanel());
+    const util::Ref<ProbePanel> panel = util::adopt(new ProbePanel());
     panel->graphics = &graphics;
     panel->setBorder(util::adopt(new ui::EmptyBorder(3, 4, 0, 0)).get());
     panel->setBounds(0, 0, 200, 100);
