@@ -3,6 +3,8 @@
 #include "util/assert.h"
 #include "zntl/zintelkernel.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -146,11 +148,15 @@ void ZintelPlugin::getProperty(unsigned int propertyNo, void* data) const
     default:
         return; // index 0 carries nothing
     }
+    // A channel the stream does not have (the right one of a mono stream)
+    // reads as no signal at all: left unwritten, the caller's buffer would
+    // give whatever it held, zeros for one, a full-scale and clipped level.
+    double value = 20.0 * log10(DBL_MIN);
     if (channel < getChannelCount()) {
         const Kernel* kernel = static_cast<const Kernel*>(getKernel(channel));
-        const double value = (kernel->*reading)();
-        memcpy(data, &value, sizeof value);
+        value = (kernel->*reading)();
     }
+    memcpy(data, &value, sizeof value);
 }
 
 bool ZintelPlugin::setProperty(unsigned int propertyNo, const void* data, unsigned int nBytes)

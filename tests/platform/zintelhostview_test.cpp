@@ -232,6 +232,35 @@ TEST(ZintelHostView, SilenceLightsNothing)
     }
 }
 
+// The colour of a clip indicator that is on, in the view's script.
+const double CLIP_ON[3] = {0.82, 0.12, 0.12};
+
+// A mono stream has no right channel: its meter lights nothing and its clip
+// indicator stays off, while the left one shows the signal.
+TEST(ZintelHostView, AMonoStreamShowsNothingOnTheRightMeter)
+{
+    std::vector<float> samples = stereoSine(1.0, -20.0, -20.0);
+    for (size_t i = 0; i < samples.size() / 2; ++i) {
+        samples[i] = samples[2 * i];
+    }
+    samples.resize(samples.size() / 2);
+    const SoundFile sound(RATE, 1, samples);
+    const Shown shown = show(sound);
+    const std::vector<Bar> bars = findBars(shown.image);
+    ASSERT_EQ(2u, bars.size());
+    const std::vector<std::pair<int, int>> left = litRuns(bars[0]);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_NEAR(location(-20.0), left[0].second, CELL_PITCH);
+    EXPECT_EQ(0u, litRuns(bars[1]).size());
+    int clipPixels = 0;
+    for (int y = 0; y < shown.image.height; ++y) {
+        for (int x = 0; x < shown.image.width; ++x) {
+            clipPixels += isColor(shown.image.at(x, y), CLIP_ON) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, clipPixels);
+}
+
 // The peak falls through a second of silence while the hold stays at the
 // burst's level.
 TEST(ZintelHostView, TheHoldMarkerStaysAboveTheFallenLevel)

@@ -101,7 +101,7 @@ TEST(MeterEntry, ResetPropertiesActPerChannel)
     EXPECT_NEAR(LOWEST_DB, host.reading(zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT), 0.01);
 }
 
-TEST(MeterEntry, MonoReadsOfTheRightChannelHandBackNoStaleBytes)
+TEST(MeterEntry, MonoReadsOfTheRightChannelHandBackNoSignal)
 {
     MeterHost host;
     ASSERT_EQ(noErr, host.setFormat(1, 48000));
@@ -110,7 +110,7 @@ TEST(MeterEntry, MonoReadsOfTheRightChannelHandBackNoStaleBytes)
     UInt32 size = sizeof value;
     EXPECT_EQ(noErr, AudioUnitGetProperty(host.unit(), hwk::AU_PROPERTY_BASE + zntl::ZINTEL_PROPERTY_PEAK_RIGHT,
                                           kAudioUnitScope_Global, 0, &value, &size));
-    EXPECT_NE(42.0, value);
+    EXPECT_NEAR(LOWEST_DB, value, 0.01);
 }
 
 TEST(MeterEntry, UpsampleParameterFromTheHostIsClampedAndSwitchesTheMeter)

@@ -135,14 +135,19 @@ TEST(ZintelPlugin, NewKernelsReadNothing)
     EXPECT_EQ(-120.0, read(meter, zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT));
 }
 
-TEST(ZintelPlugin, MissingChannelWritesNothingAndResetOfMissingChannelIsHarmless)
+// The right channel of a mono stream reads as no signal, also while the left
+// one clips: the caller's buffer would otherwise pass for a reading (zeros
+// for a full-scale, clipped level).
+TEST(ZintelPlugin, MissingChannelReadsAsNoSignalAndResetOfMissingChannelIsHarmless)
 {
     Meter meter(48000, 1);
-    EXPECT_EQ(12345.0, read(meter, zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT));
-    EXPECT_EQ(12345.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_RIGHT));
     Parameters parameters;
     std::vector<double> block(64, 1.0);
     render(meter, parameters, block, 1);
+    for (unsigned property : {zntl::ZINTEL_PROPERTY_LOUDNESS_RIGHT, zntl::ZINTEL_PROPERTY_PEAK_CLIP_RIGHT,
+                              zntl::ZINTEL_PROPERTY_PEAK_HOLD_RIGHT, zntl::ZINTEL_PROPERTY_PEAK_RIGHT}) {
+        EXPECT_NEAR(LOWEST_DB, read(meter, property), 0.01) << property;
+    }
     write(meter, zntl::ZINTEL_PROPERTY_RESET_CLIP, 5);
     EXPECT_NEAR(0.0, read(meter, zntl::ZINTEL_PROPERTY_PEAK_CLIP_LEFT), 1e-12);
 }
