@@ -9,11 +9,14 @@
 #include "support/scratchdir.h"
 #include "support/script.h"
 #include "ui/nativepanel.h"
+#include "util/refcount.h"
+#include "view/NSView.h"
 #include "util/ref.h"
 #include "viewtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -105,11 +108,85 @@ TEST_F(ViewFactoryTest, ScriptsFindTheMeterControllerOverTheGivenOne)
     EXPECT_EQ(2, m_controller->getRefCount());
 }
 
+// Notes when a counted object dies.
+class DeathWatch : public util::ReferenceListener {
+public:
+    void removeReferences(const util::RefCount*) override { dead = true; }
+    bool dead = false;
+};
+
+// Who holds the panel, its view and the controllers from the reading of the
+// description to the host's last release of the view, as the Cocoa view
+// factory hands them on.
+TEST_F(ViewFactoryTest, ReferenceCountsAlongTheWay)
+{
+    // While the scripts run: the reader's and the view's panel references,
+    // and the meter controller's creator's.
+    describe("<script>panel.setName('%d %d' % (panel.getRefCount(), controller.getRefCount()))</script>");
+    ui::NativePanel* panel = m_factory->createView(ui::NATIVE_PEER_TYPE_NSVIEW, m_controller.get());
+    ASSERT_NE(nullptr, panel);
+    EXPECT_STREQ("2 1", panel->getName());
+    NSView* view = static_cast<NSView*>(panel->getNativePeer().view.ptr);
+    ASSERT_NE(nullptr, view);
+    // The reader is gone: the caller's and the view's panel references; the
+    // panel retains its view; the meter controller holds the given one.
+    EXPECT_EQ(2, panel->getRefCount());
+    EXPECT_EQ(1, view->retainCount());
+    EXPECT_EQ(2, m_controller->getRefCount());
+
+    // The host's part: the view retained, the panel reference dropped. The
+    // panel lets its view go and the host's retain alone keeps both.
+    view->retain();
+    EXPECT_EQ(2, view->retainCount());
+    util::release(panel, __FILE__);
+    EXPECT_EQ(1, panel->getRefCount());
+    EXPECT_EQ(1, view->retainCount());
+
+    DeathWatch panelDeath;
+    panel->addReferenceListener(&panelDeath);
+    view->release();
+    EXPECT_TRUE(panelDeath.dead);
+    // The meter controller is never released.
+    EXPECT_EQ(2, m_controller->getRefCount());
+}
+
 TEST_F(ViewFactoryTest, AMissingDescriptionGivesAnEmptyPanel)
 {
     const util::Ref<ui::NativePanel> panel = createView();
     ASSERT_NE(nullptr, panel.get());
     EXPECT_EQ(0u, panel->getContentPane()->getComponentCount());
+}
+
+// An interpreter that cannot start, in a process of its own (a process
+// starts its interpreter once): every view is an empty panel, the first
+// start warns why, and no later view tries again.
+TEST(ViewFactoryStartDeathTest, WithoutAnInterpreterEveryViewIsAnEmptyPanel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    ASSERT_EQ(0, mkdir(dir.path("Test.component").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(dir.path("Quorvane Zintel Demo Data").c_str(), 0700));
+    dir.write("Quorvane Zintel Demo Data/python27.zip", "PK not an archive");
+    dir.write("Quorvane Zintel Demo Data/zintel.xml", "<qorvui><label name='shown'/></qorvui>\n");
+    EXPECT_EXIT(
+        {
+            if (!platform::register_bundle(MODULE, dir.path("Test.component").c_str())) {
+                std::_Exit(1);
+            }
+            const util::Ref<TestViewFactory> factory = util::adopt(new TestViewFactory(MODULE));
+            const util::Ref<RecordingController> controller = util::adopt(new RecordingController());
+            for (int i = 0; i < 2; ++i) {
+                const util::Ref<ui::NativePanel> panel =
+                    util::adopt(factory->createView(ui::NATIVE_PEER_TYPE_NSVIEW, controller.get()));
+                if (!panel || 0 != panel->getContentPane()->getComponentCount()) {
+                    std::_Exit(2);
+                }
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "start_interpreter: Failed to start the interpreter .*"
+        "start_interpreter: The interpreter failed to start before; no scripts run\\.\n$");
 }
 
 TEST_F(ViewFactoryTest, ViewsShareOneInterpreterAndGetTheModulesAgain)
