@@ -1,6 +1,7 @@
 #include "util/file.h"
 
 #include "bundle/bundle.h"
+#include "support/environmentscope.h"
 #include "support/scratchdir.h"
 
 #include <gtest/gtest.h>
@@ -159,37 +160,6 @@ TEST(CreateDirectory, Cases)
     }
 }
 
-// Runs the body with the environment variables set as given (null unsets),
-// restoring them afterwards.
-class Environment {
-public:
-    Environment(const char* name, const char* value)
-        : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != 0;
-        m_old = old ? old : "";
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~Environment()
-    {
-        if (m_had) {
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name.c_str());
-        }
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_had;
-};
-
 TEST(ApplicationData, FolderFromTheEnvironment)
 {
     ScratchDir temp;
@@ -198,19 +168,19 @@ TEST(ApplicationData, FolderFromTheEnvironment)
     ASSERT_EQ(0, mkdir(data.c_str(), 0700));
     ASSERT_EQ(0, mkdir(home.c_str(), 0700));
     {
-        Environment xdg("XDG_DATA_HOME", data.c_str());
+        qorvtest::EnvironmentScope xdg("XDG_DATA_HOME", data.c_str());
         EXPECT_EQ(data + "/", str(util::get_user_application_data_path()));
     }
     {
-        Environment xdg("XDG_DATA_HOME", "relative/ignored");
-        Environment homeVar("HOME", home.c_str());
+        qorvtest::EnvironmentScope xdg("XDG_DATA_HOME", "relative/ignored");
+        qorvtest::EnvironmentScope homeVar("HOME", home.c_str());
         EXPECT_EQ("<null>", str(util::get_user_application_data_path())) << "~/.local/share does not exist yet";
         ASSERT_EQ(0, system(("mkdir -p '" + home + "/.local/share'").c_str()));
         EXPECT_EQ(home + "/.local/share/", str(util::get_user_application_data_path()));
     }
     {
-        Environment xdg("XDG_DATA_HOME", 0);
-        Environment homeVar("HOME", 0);
+        qorvtest::EnvironmentScope xdg("XDG_DATA_HOME", 0);
+        qorvtest::EnvironmentScope homeVar("HOME", 0);
         EXPECT_EQ(nullptr, util::get_user_application_data_path());
     }
 }
@@ -218,7 +188,7 @@ TEST(ApplicationData, FolderFromTheEnvironment)
 TEST(ApplicationData, NamedFolderIsMadeOnRequest)
 {
     ScratchDir temp;
-    Environment xdg("XDG_DATA_HOME", temp.path().c_str());
+    qorvtest::EnvironmentScope xdg("XDG_DATA_HOME", temp.path().c_str());
     const std::string expected = temp.path() + "Zintel/";
     EXPECT_EQ(expected, str(util::get_user_application_data_path("Quorvane", "Zintel", false)));
     EXPECT_NE(0, access(expected.c_str(), F_OK)) << "made only when asked";
@@ -233,7 +203,7 @@ TEST(ApplicationData, NamedFolderIsMadeOnRequest)
 TEST(ApplicationData, NamesThatLeaveTheFolderAreRefused)
 {
     ScratchDir temp;
-    Environment xdg("XDG_DATA_HOME", (temp.path() + "data").c_str());
+    qorvtest::EnvironmentScope xdg("XDG_DATA_HOME", (temp.path() + "data").c_str());
     ASSERT_EQ(0, mkdir((temp.path() + "data").c_str(), 0700));
     const char* names[] = {"..", "../escaped", "a/b", "/abs", "x/../../y", "a..b"};
     for (const char* name : names) {
@@ -247,7 +217,7 @@ TEST(ApplicationData, NamesThatLeaveTheFolderAreRefused)
 TEST(TempFileName, FreshPrivateFilesWithASuffix)
 {
     ScratchDir temp;
-    Environment tmpdir("TMPDIR", temp.path().c_str());
+    qorvtest::EnvironmentScope tmpdir("TMPDIR", temp.path().c_str());
     std::string names[3];
     for (std::string& name : names) {
         name = str(util::get_temp_file_name());
@@ -267,7 +237,7 @@ TEST(TempFileName, FreshPrivateFilesWithASuffix)
 
 TEST(TempFileName, UnwritableFolderGivesNull)
 {
-    Environment tmpdir("TMPDIR", "/nonexistent/qorv");
+    qorvtest::EnvironmentScope tmpdir("TMPDIR", "/nonexistent/qorv");
     EXPECT_EQ(nullptr, util::get_temp_file_name());
 }
 

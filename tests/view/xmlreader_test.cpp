@@ -1,6 +1,7 @@
 #include "ui/xmlreader.h"
 
 #include "support/componentprobes.h"
+#include "support/environmentscope.h"
 #include "support/logcapture.h"
 #include "support/scratchdir.h"
 #include "support/script.h"
@@ -176,23 +177,20 @@ class DecimalCommaLocale {
 public:
     explicit DecimalCommaLocale(const ScratchDir& dir)
         : m_previous(setlocale(LC_ALL, nullptr))
+        , m_locales("LOCPATH", dir.path().c_str())
     {
         const std::string command = "localedef -c -i de_DE -f UTF-8 '" + dir.path("de_DE.UTF-8") + "' >/dev/null 2>&1";
         EXPECT_EQ(0, system(command.c_str()) & ~0x100) << command;
-        setenv("LOCPATH", dir.path().c_str(), 1);
         m_active = nullptr != setlocale(LC_ALL, "de_DE.UTF-8");
     }
 
-    ~DecimalCommaLocale()
-    {
-        setlocale(LC_ALL, m_previous.c_str());
-        unsetenv("LOCPATH");
-    }
+    ~DecimalCommaLocale() { setlocale(LC_ALL, m_previous.c_str()); }
 
     bool isActive() const { return m_active; }
 
 private:
     std::string m_previous;
+    const qorvtest::EnvironmentScope m_locales;
     bool m_active;
 };
 
@@ -588,34 +586,10 @@ TEST_F(XmlReaderTest, AQuoteInTheFolderNameStaysInThePath)
     EXPECT_EQ(folder, out());
 }
 
-// The process's folder for temporary files, replaced for a test.
-class TempFolderScope {
-public:
-    explicit TempFolderScope(const std::string& folder)
-    {
-        const char* previous = getenv("TMPDIR");
-        m_hadPrevious = nullptr != previous;
-        m_previous = previous ? previous : "";
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TempFolderScope()
-    {
-        if (m_hadPrevious) {
-            setenv("TMPDIR", m_previous.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    bool m_hadPrevious;
-    std::string m_previous;
-};
-
 TEST_F(XmlReaderTest, ZipMembersAreReadThroughTemporaryFilesThatAreAlwaysRemoved)
 {
     ScratchDir temporary;
-    const TempFolderScope scope(temporary.path());
+    const qorvtest::EnvironmentScope scope("TMPDIR", temporary.path().c_str());
     const unsigned char white[4] = {255, 255, 255, 255};
     viewtest::writePng(m_dir.path("mask.png"), 3, 2, white);
     viewtest::writeZip(m_dir.path("parts.zip"), {{"ui/hello.py", "out.setText('from the archive')\n"},
