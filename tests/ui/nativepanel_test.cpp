@@ -3,10 +3,13 @@
 // tree's end, the root pane container, and the peers that cannot be made.
 // Panels in windows are tested with GL (tests/gl).
 #include "support/componentprobes.h"
+#include "support/eventprobes.h"
 
+#include "ui/carbonpanel.h"
 #include "ui/context.h"
 #include "ui/layeredpane.h"
 #include "ui/nativepanel.h"
+#include "ui/qxcocoapanelmac.h"
 #include "ui/rootpane.h"
 #include "util/ref.h"
 
@@ -149,6 +152,49 @@ TEST(NativePanel, WithoutAWindowNoContextAndNoScreenPosition)
 TEST(NativePanel, NoHIViewHostExists)
 {
     EXPECT_EQ(nullptr, ui::NativePanel::create(ui::NATIVE_PEER_TYPE_HIVIEW));
+    EXPECT_EQ(nullptr, ui::CarbonPanel::create());
+}
+
+// The stub keeps its component and listeners; it has nothing to draw into.
+TEST(CarbonPanel, HoldsItsComponentTellsListenersAndAnswersZeros)
+{
+    Journal journal;
+    int handle = 0;
+    auto panel = qorvtest::make_native_panel();
+    panel->setName("panel");
+    const int count = panel->getRefCount();
+    {
+        ui::CarbonPanel carbon(reinterpret_cast<HIViewRef>(&handle));
+        qorvtest::ComponentEventLog log(&journal);
+        carbon.addComponentListener(&log);
+        carbon.notifyComponentMoved();
+        EXPECT_TRUE(journal.take().empty()) << "no component, nothing to tell";
+
+        carbon.setComponent(panel.get());
+        EXPECT_EQ(count + 1, panel->getRefCount());
+        carbon.setComponent(panel.get());
+        EXPECT_EQ(count + 1, panel->getRefCount());
+        carbon.notifyComponentMoved();
+        carbon.notifyComponentResized();
+        carbon.notifyComponentShown();
+        carbon.notifyComponentHidden();
+        EXPECT_EQ((std::vector<std::string>{"moved panel", "resized panel", "shown panel", "hidden panel"}),
+                  journal.take());
+        carbon.removeComponentListener(&log);
+        carbon.notifyComponentMoved();
+        EXPECT_TRUE(journal.take().empty());
+
+        EXPECT_EQ(nullptr, carbon.getContext());
+        EXPECT_EQ(nullptr, carbon.getGraphics());
+        EXPECT_EQ(ui::Rectangle(0, 0, 0, 0), carbon.getBounds());
+        for (const ui::Point& point :
+             {carbon.getMouseLocation(), carbon.translateLocation(ui::Point(3, 4)),
+              carbon.toGlobalCoordinates(ui::Point(3, 4)), carbon.toLocalCoordinates(ui::Point(3, 4))}) {
+            EXPECT_EQ(0.0, point.x);
+            EXPECT_EQ(0.0, point.y);
+        }
+    }
+    EXPECT_EQ(count, panel->getRefCount()) << "let go with the stub";
 }
 
 using NativePanelDeathTest = ::testing::Test;
@@ -157,6 +203,17 @@ TEST_F(NativePanelDeathTest, OnlyTheTwoViewPeerTypesAreKnown)
 {
     EXPECT_DEATH(ui::NativePanel::create(ui::NATIVE_PEER_TYPE_HWND),
                  "NATIVE_PEER_TYPE_HIVIEW == type \\|\\| NATIVE_PEER_TYPE_NSVIEW == type");
+}
+
+TEST_F(NativePanelDeathTest, TheViewTranslatesOnlyTheEventTypesItHandles)
+{
+    EXPECT_EQ(static_cast<unsigned int>(ui::MOUSE_EVENT_TYPE_WHEEL), QXCocoaPanel::translateEventType(NSScrollWheel));
+    EXPECT_DEATH(QXCocoaPanel::translateEventType(NSFlagsChanged), "\\(0\\), function translateEventType");
+}
+
+TEST_F(NativePanelDeathTest, TheCarbonStubNeedsAView)
+{
+    EXPECT_DEATH(ui::CarbonPanel(0), "\\(0 != view\\), function CarbonPanel");
 }
 
 }
