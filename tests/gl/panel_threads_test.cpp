@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -97,6 +99,44 @@ TEST(PanelThreads, SynchronousPaintsAndTheDisplayThreadNeverShowAnOlderFrameAfte
     EXPECT_EQ(0, backwards);
     AsyncPainting::flush();
     EXPECT_EQ(2000, shown_level(shown));
+}
+
+// The display thread has taken a frame as the newest and presents it panel
+// by panel (in the order of their addresses); before it reaches the second
+// panel, the main thread presents a newer frame into that panel at once. The
+// panel keeps the newer frame.
+TEST(PanelThreads, AReplayThatFallsBehindLeavesANewerFrameInItsPanel)
+{
+    PanelWindow one(16, 16);
+    PanelWindow two(16, 16, 100, 0);
+    const bool oneFirst = std::less<ui::NativePanel*>()(&one.panel(), &two.panel());
+    PanelWindow& first = oneFirst ? one : two;
+    PanelWindow& second = oneFirst ? two : one;
+    auto firstPatch = fill(first);
+    auto secondPatch = fill(second);
+    AsyncPainting painting;
+    AsyncPainting::flush();
+    firstPatch->setBackgroundColor(level(1));
+    secondPatch->setBackgroundColor(level(1));
+    AsyncPainting::updateTick();
+
+    ASSERT_TRUE(second.panel().lockFocusIfCanDraw());
+    const unsigned long long firstFrames = first.view()->getPresentedFrameCount();
+    std::thread display([]() { AsyncPainting::step(); });
+    // The first panel shows the frame: the display thread now waits for the
+    // second panel's focus.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (first.view()->getPresentedFrameCount() == firstFrames && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_LT(firstFrames, first.view()->getPresentedFrameCount());
+    secondPatch->setBackgroundColor(level(2));
+    ui::GetRepaintManager()->paintDirtyRegions();
+    EXPECT_EQ(2, shown_level(second));
+    second.panel().unlockFocus();
+    display.join();
+    EXPECT_EQ(2, shown_level(second)) << "the older frame came after the newer one";
+    EXPECT_EQ(1, shown_level(first));
 }
 
 // The view leaves its window, and so drops its context and graphics, while
