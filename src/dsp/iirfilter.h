@@ -16,6 +16,7 @@
 #include "dsp/zeropolegain.h"
 #include "util/assert.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -60,6 +61,8 @@ public:
         , m_sections(0)
         , m_nSections(0)
         , m_unitSections(0)
+        , m_design(new_design())
+        , m_sameDesign(0)
     {
         m_xWeights[0] = W(1);
         m_yWeights[0] = W(1);
@@ -250,6 +253,8 @@ public:
         delete[] m_sections;
         m_sections = 0;
         m_nSections = 0;
+        m_design = new_design();
+        m_sameDesign = 0;
     }
 
     virtual void setRecurrence(const W* xWeights, unsigned nXWeights, const W* yWeights,
@@ -292,6 +297,8 @@ protected:
         delete[] m_sections;
         m_sections = 0;
         m_nSections = 0;
+        m_design = new_design();
+        m_sameDesign = 0;
         if (sections.empty()) {
             return;
         }
@@ -321,6 +328,12 @@ protected:
     // have b0 and b2 of 1 (doubles only).
     std::vector<double> m_laneWeights;
     unsigned m_unitSections;
+    // A number no other weights had in this process, taken whenever the
+    // weights change; and the number of another filter's weights found to
+    // be the same sections, so that filters that run side by side on every
+    // block compare their weights only once (0: none yet).
+    unsigned long long m_design;
+    mutable unsigned long long m_sameDesign;
 
 private:
     // Calls f with std::integral_constant<unsigned, n> for a section count n
@@ -496,8 +509,17 @@ private:
         return n >= 4 ? 4 : n >= 2 ? 2 : 1;
     }
 
+    static unsigned long long new_design()
+    {
+        static std::atomic<unsigned long long> s_designs(0);
+        return s_designs.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     bool hasSameSections(const IirFilter& other) const
     {
+        if (other.m_design == m_sameDesign) {
+            return true;
+        }
         if (m_nSections != other.m_nSections) {
             return false;
         }
@@ -508,6 +530,7 @@ private:
                 return false;
             }
         }
+        m_sameDesign = other.m_design;
         return true;
     }
 

@@ -90,6 +90,11 @@ struct Lanes<2> {
     QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm_fmadd_pd(a, b, c); }
     QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm_mul_pd(a, b); }
     QORV_DSP_AVX2_FUSED static V add(V a, V b) { return _mm_add_pd(a, b); }
+    // Lane c from *from[c].
+    QORV_DSP_AVX2_FUSED static V gather(const double* const* from)
+    {
+        return _mm_loadh_pd(_mm_load_sd(from[0]), from[1]);
+    }
     // Lane c to destinations[c][j].
     QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
     {
@@ -106,6 +111,10 @@ struct Lanes<4> {
     QORV_DSP_AVX2_FUSED static V fmadd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
     QORV_DSP_AVX2_FUSED static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
     QORV_DSP_AVX2_FUSED static V add(V a, V b) { return _mm256_add_pd(a, b); }
+    QORV_DSP_AVX2_FUSED static V gather(const double* const* from)
+    {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(Lanes<2>::gather(from)), Lanes<2>::gather(from + 2), 1);
+    }
     QORV_DSP_AVX2_FUSED static void scatter(V x, double* const* destinations, size_t j)
     {
         const __m128d low = _mm256_castpd256_pd128(x);
@@ -153,15 +162,18 @@ QORV_DSP_AVX2_FUSED void run_fused(Section* const* channels, const double* weigh
 {
     typedef Lanes<WIDTH> L;
     typedef typename L::V V;
+    // The states go straight into their lanes: a vector loaded from values
+    // just stored one by one waits for the stores to reach the cache.
     V t1[N], t2[N];
-    double states[2][WIDTH];
     for (unsigned s = 0; s < N; ++s) {
+        const double* s1[WIDTH];
+        const double* s2[WIDTH];
         for (unsigned c = 0; c < WIDTH; ++c) {
-            states[0][c] = channels[c][s].s1;
-            states[1][c] = channels[c][s].s2;
+            s1[c] = &channels[c][s].s1;
+            s2[c] = &channels[c][s].s2;
         }
-        t1[s] = L::load(states[0]);
-        t2[s] = L::load(states[1]);
+        t1[s] = L::gather(s1);
+        t2[s] = L::gather(s2);
     }
     for (size_t j = 0; j < nFrames; ++j) {
         V x = L::load(source + j * stride);

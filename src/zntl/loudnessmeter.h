@@ -240,6 +240,8 @@ public:
         , m_windowLength(WINDOW_LENGTH)
         , m_position(0)
         , m_decay([sampleRate](double frames) { return pow(0.001, frames / (0.6 * sampleRate)); })
+        , m_decayFrames(0)
+        , m_decayFactor(1.0)
     {
         memset(m_window, 0, sizeof m_window);
         memset(m_cellSums, 0, sizeof m_cellSums);
@@ -397,11 +399,19 @@ private:
 
     void updateLoudness(unsigned nFrames)
     {
-        double ms = windowSum() / m_windowLength;
+        // The window's length is a power of two: multiplying by its inverse
+        // rounds as dividing does.
+        static_assert(0 == (WINDOW_LENGTH & (WINDOW_LENGTH - 1)), "the window's length is a power of two");
+        double ms = windowSum() * (1.0 / WINDOW_LENGTH);
         if (!(ms > DBL_MIN)) {
             ms = DBL_MIN;
         }
-        const double c = m_decay(nFrames);
+        // Hosts render blocks of one length, mostly.
+        if (nFrames != m_decayFrames) {
+            m_decayFrames = nFrames;
+            m_decayFactor = m_decay(nFrames);
+        }
+        const double c = m_decayFactor;
         double loudness = (DB_PER_NEPER * log(ms) + SINE_RMS_OFFSET_DB) * (1.0 - c)
                           + c * m_loudness.load(std::memory_order_relaxed);
         if (m_floor > loudness) {
@@ -425,8 +435,11 @@ public:
     static const unsigned CELL_LENGTH = 32;
     static const unsigned CELLS = WINDOW_LENGTH / CELL_LENGTH;
     double m_cellSums[CELLS];
-    // The old reading's weight after a block, by the block's length.
+    // The old reading's weight after a block, by the block's length, and
+    // that of the latest length.
     DecayPowers m_decay;
+    unsigned m_decayFrames;
+    double m_decayFactor;
 };
 
 // K-weighted mean square over a sliding window of 0.4 s (fast) or 3 s (slow).

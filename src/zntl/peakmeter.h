@@ -399,36 +399,65 @@ private:
         return s;
     }
 
+    // Frames j and j + 1 of two neighbouring channels, and each frame's
+    // fall for both of its channels.
+    QORV_DSP_AVX2 static __m256d framePair(const double* x, size_t stride, unsigned j)
+    {
+        return 2 == stride ? _mm256_loadu_pd(x + 2 * j)
+                           : _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(x + j * stride)),
+                                                  _mm_loadu_pd(x + (j + 1) * stride), 1);
+    }
+
+    QORV_DSP_AVX2 static __m256d fallPair(const double* falls, unsigned j)
+    {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(falls + j)), _mm_loaddup_pd(falls + j + 1),
+                                    1);
+    }
+
     // The summaries of `width` (2 or 4) neighbouring channels: four
     // channels a frame to a vector, two channels two frames to a vector.
     QORV_DSP_AVX2 static void summariseChannelsAvx2(const double* x, unsigned width, unsigned n, size_t stride,
                                                     const double* falls, _Summary* summaries)
     {
         const __m256d signBit = _mm256_set1_pd(-0.0);
-        __m256d max = _mm256_setzero_pd();
-        __m256d fallen = _mm256_setzero_pd();
-        __m256d bad = _mm256_setzero_pd();
+        // Two sets of maxima, taking every other step, so that each waits
+        // for half as many maxima before it; being maxima, they combine
+        // exactly, whatever the order.
+        __m256d max = _mm256_setzero_pd(), max2 = max;
+        __m256d fallen = _mm256_setzero_pd(), fallen2 = fallen;
+        __m256d bad = _mm256_setzero_pd(), bad2 = bad;
         unsigned j = 0;
         if (4 == width) {
-            for (; j < n; ++j) {
+            for (; j + 2 <= n; j += 2) {
+                accumulate(_mm256_andnot_pd(signBit, _mm256_loadu_pd(x + j * stride)), _mm256_broadcast_sd(falls + j),
+                           max, fallen, bad);
+                accumulate(_mm256_andnot_pd(signBit, _mm256_loadu_pd(x + (j + 1) * stride)),
+                           _mm256_broadcast_sd(falls + j + 1), max2, fallen2, bad2);
+            }
+            if (j < n) {
                 accumulate(_mm256_andnot_pd(signBit, _mm256_loadu_pd(x + j * stride)), _mm256_broadcast_sd(falls + j),
                            max, fallen, bad);
             }
+            max = _mm256_max_pd(max, max2);
+            fallen = _mm256_max_pd(fallen, fallen2);
+            bad = _mm256_or_pd(bad, bad2);
             for (unsigned c = 0; c < 4; ++c) {
                 summaries[c] = reduce(max, fallen, bad, 1 << c);
             }
             return;
         }
-        for (; j + 2 <= n; j += 2) {
-            const __m256d frames =
-                2 == stride ? _mm256_loadu_pd(x + 2 * j)
-                            : _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(x + j * stride)),
-                                                   _mm_loadu_pd(x + (j + 1) * stride), 1);
-            // Each frame's fall for both of its channels.
-            const __m256d f = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(falls + j)),
-                                                   _mm_loaddup_pd(falls + j + 1), 1);
-            accumulate(_mm256_andnot_pd(signBit, frames), f, max, fallen, bad);
+        for (; j + 4 <= n; j += 4) {
+            accumulate(_mm256_andnot_pd(signBit, framePair(x, stride, j)), fallPair(falls, j), max, fallen, bad);
+            accumulate(_mm256_andnot_pd(signBit, framePair(x, stride, j + 2)), fallPair(falls, j + 2), max2, fallen2,
+                       bad2);
         }
+        if (j + 2 <= n) {
+            accumulate(_mm256_andnot_pd(signBit, framePair(x, stride, j)), fallPair(falls, j), max, fallen, bad);
+            j += 2;
+        }
+        max = _mm256_max_pd(max, max2);
+        fallen = _mm256_max_pd(fallen, fallen2);
+        bad = _mm256_or_pd(bad, bad2);
         // Lanes 0 and 2 hold the first channel, 1 and 3 the second: folded
         // onto lanes 0 and 1.
         const __m128d m = _mm_max_pd(_mm256_castpd256_pd128(max), _mm256_extractf128_pd(max, 1));

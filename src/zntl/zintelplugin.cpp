@@ -219,6 +219,12 @@ void ZintelPlugin::updateParameters(const hwk::ParameterList& parameters)
     for (unsigned int channel = 0; channel < getChannelCount(); ++channel) {
         Kernel* kernel = static_cast<Kernel*>(getKernel(channel));
         kernel->setUpsampleRate(rate);
+        // Every render call brings the values: the meters change only when
+        // they do. While the hold is infinite no meter counts, so their
+        // counters stay at the 0 they were given when it began.
+        if (kernel->m_peakMeters[0]->m_infiniteHold == hold) {
+            continue;
+        }
         for (unsigned int i = 0; i < UPSAMPLE_RATE__count; ++i) {
             PeakMeter<double>* meter = kernel->m_peakMeters[i];
             meter->m_infiniteHold = hold;

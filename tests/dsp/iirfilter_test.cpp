@@ -366,6 +366,54 @@ TEST(IirFilter, ChannelsFilteredSideBySideEqualEachAlone)
     }
 }
 
+// Filters that ran side by side are compared again when one of them takes
+// new weights: each channel keeps following its own filter's weights.
+TEST(IirFilter, ChannelsFilteredSideBySideFollowNewWeights)
+{
+    const auto design = [](Iir& f, double pole, double gain) {
+        dsp::ZeroPoleGain<double> zpg;
+        zpg.m_zeros.append(dsp::ComplexNumber<double>(-1.0));
+        zpg.m_zeros.append(dsp::ComplexNumber<double>(-1.0));
+        zpg.m_poles.append(dsp::ComplexNumber<double>(pole, 0.3));
+        zpg.m_poles.append(dsp::ComplexNumber<double>(pole, -0.3));
+        zpg.m_gain = dsp::ComplexNumber<double>(gain);
+        f.setZeroPoleGain(zpg);
+    };
+    qorvtest::Noise noise(5);
+    const unsigned n = 64;
+    for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
+        qorvtest::InstructionSetScope scope(set);
+        Iir a(48000.0), b(48000.0), aloneA(48000.0), aloneB(48000.0);
+        for (Iir* f : {&a, &b, &aloneA, &aloneB}) {
+            design(*f, 0.5, 0.1);
+        }
+        Iir* filters[] = {&a, &b};
+        // Same weights; then other weights for b; then a's weights again,
+        // and a's once more but for its gain.
+        const double poles[] = {0.5, 0.2, 0.5, 0.5};
+        const double gains[] = {0.1, 0.1, 0.1, 0.2};
+        for (unsigned step = 0; step < 4; ++step) {
+            if (step > 0) {
+                design(b, poles[step], gains[step]);
+                design(aloneB, poles[step], gains[step]);
+            }
+            const std::vector<double> input = noise.vector(2 * n);
+            std::vector<double> outA(n), outB(n);
+            double* destinations[] = {outA.data(), outB.data()};
+            Iir::filterChannels(filters, 2, input.data(), 2, destinations, n);
+            std::vector<double> expectedA(n), expectedB(n);
+            for (unsigned j = 0; j < n; ++j) {
+                expectedA[j] = input[2 * j];
+                expectedB[j] = input[2 * j + 1];
+            }
+            aloneA.filter(expectedA.data(), expectedA.data(), n, 1, false);
+            aloneB.filter(expectedB.data(), expectedB.data(), n, 1, false);
+            EXPECT_EQ(expectedA, outA) << qorvtest::name_of(set) << ", step " << step;
+            EXPECT_EQ(expectedB, outB) << qorvtest::name_of(set) << ", step " << step;
+        }
+    }
+}
+
 TEST(IirFilter, Stability)
 {
     const struct {
