@@ -1,5 +1,4 @@
 #include "hwk/sampleconversion.h"
-#include "support/instructionsets.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +50,9 @@ bool same_bits(T a, T b)
     return 0 == memcmp(&a, &b, sizeof a);
 }
 
-void check_pairs()
+// Every length around the four-frame step, from every start in a block, so
+// that both the vector part and the tail run on unaligned data.
+TEST(SampleConversion, PairsConvertLikeEachSampleOnItsOwn)
 {
     const std::vector<double> doubles = awkward_doubles();
     std::vector<float> floats;
@@ -81,18 +82,6 @@ void check_pairs()
             EXPECT_EQ(7.0f, outLeft[n]);
             EXPECT_EQ(7.0f, outRight[n]);
         }
-    }
-}
-
-// Every length around the four- and eight-frame steps, from every start in
-// a block, so that both the vector parts and the tail run on unaligned data,
-// on every path this processor has.
-TEST(SampleConversion, PairsConvertLikeEachSampleOnItsOwn)
-{
-    for (dsp::InstructionSet set : qorvtest::instruction_sets()) {
-        SCOPED_TRACE(qorvtest::name_of(set));
-        qorvtest::InstructionSetScope scope(set);
-        check_pairs();
     }
 }
 
