@@ -1,6 +1,7 @@
 #include "au/AudioUnitUtilities.h"
 
 #include "au/instances.h"
+#include "program/process.h"
 #include "runloop/NSRunLoop.h"
 
 #include <algorithm>
@@ -10,16 +11,11 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-long current_thread_id()
-{
-    return static_cast<long>(syscall(SYS_gettid));
-}
+using platform::current_thread_id;
 
 bool same_parameter(const AudioUnitParameter& a, const AudioUnitParameter& b)
 {

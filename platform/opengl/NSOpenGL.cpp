@@ -2,6 +2,7 @@
 
 #include "display/CGDirectDisplay.h"
 #include "opengl/glstate.h"
+#include "program/process.h"
 #include "view/NSView.h"
 
 #include <GL/gl.h>
@@ -9,18 +10,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
+using platform::fail;
 
 int to_side(double side)
 {

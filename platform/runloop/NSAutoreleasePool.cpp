@@ -1,23 +1,12 @@
 #include "runloop/NSAutoreleasePool.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include "program/process.h"
+
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
-
-long current_thread_id()
-{
-    return static_cast<long>(syscall(SYS_gettid));
-}
+using platform::fail;
+using platform::current_thread_id;
 
 // The calling thread's open pools, innermost last.
 thread_local std::vector<NSAutoreleasePool*> t_pools;

@@ -1,17 +1,12 @@
 #include "runloop/NSNotificationCenter.h"
 
+#include "program/process.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
+using platform::fail;
 
 }
 

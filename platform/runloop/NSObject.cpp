@@ -1,23 +1,18 @@
 #include "runloop/NSObject.h"
 
+#include "program/process.h"
 #include "runloop/NSAutoreleasePool.h"
 #include "runloop/NSRunLoop.h"
 
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
+using platform::fail;
 
 }
 

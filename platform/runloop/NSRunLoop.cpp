@@ -1,5 +1,7 @@
 #include "runloop/NSRunLoop.h"
 
+#include "program/process.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <set>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
@@ -19,17 +20,8 @@ const NSRunLoopMode NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
-
-long current_thread_id()
-{
-    return static_cast<long>(syscall(SYS_gettid));
-}
+using platform::fail;
+using platform::current_thread_id;
 
 bool mode_matches(NSRunLoopMode registered, NSRunLoopMode running)
 {

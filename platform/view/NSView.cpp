@@ -1,12 +1,11 @@
 #include "view/NSView.h"
 
+#include "program/process.h"
 #include "runloop/NSNotificationCenter.h"
 #include "runloop/NSRunLoop.h"
 #include "view/NSWindow.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 const char* const NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
@@ -14,12 +13,7 @@ const char* const NSViewGlobalFrameDidChangeNotification = "NSViewGlobalFrameDid
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
+using platform::fail;
 
 }
 

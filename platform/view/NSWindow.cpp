@@ -1,19 +1,13 @@
 #include "view/NSWindow.h"
 
 #include "keyboard/GetKeys.h"
+#include "program/process.h"
 #include "view/NSView.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-[[noreturn]] void fail(const char* message)
-{
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
-    abort();
-}
+using platform::fail;
 
 bool matches(const NSEvent* event, NSEventMask mask)
 {
