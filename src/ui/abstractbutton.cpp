@@ -30,11 +30,7 @@ AbstractButton::~AbstractButton()
 {
     // Directly, not through setModel: nothing may be told, and no reference
     // may be taken to a button that is being destroyed.
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        util::release(m_model, __FILE__);
-        m_model = 0;
-    }
+    replace_listened_model(m_model, 0, this);
     for (Icon*& icon : m_icons) {
         replace_icon(icon, 0);
     }
@@ -52,17 +48,7 @@ void AbstractButton::setModel(ButtonModel* model)
         return;
     }
     const util::Ref<AbstractButton> self = util::retained(this);
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        // The old model may be telling its listeners right now; it keeps
-        // itself alive until it is done.
-        util::release(m_model, __FILE__);
-    }
-    m_model = model;
-    if (0 != m_model) {
-        util::retain(m_model, __FILE__);
-        m_model->addChangeListener(this);
-    }
+    replace_listened_model(m_model, model, this);
     changed();
 }
 

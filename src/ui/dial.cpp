@@ -31,11 +31,7 @@ Dial::~Dial()
 {
     // Directly, not through setModel: nothing may be told, and no reference
     // may be taken to a dial that is being destroyed.
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        util::release(m_model, __FILE__);
-        m_model = 0;
-    }
+    replace_listened_model(m_model, 0, this);
     resizeIcons();
 }
 
@@ -50,17 +46,7 @@ void Dial::setModel(DialModel* model)
         return;
     }
     const util::Ref<Dial> self = util::retained(this);
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        // The old model may be telling its listeners right now; it keeps
-        // itself alive until it is done.
-        util::release(m_model, __FILE__);
-    }
-    m_model = model;
-    if (0 != m_model) {
-        util::retain(m_model, __FILE__);
-        m_model->addChangeListener(this);
-    }
+    replace_listened_model(m_model, model, this);
     resizeIcons();
     notifyChangeEvent();
     invalidate();

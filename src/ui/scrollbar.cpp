@@ -4,6 +4,7 @@
 #include "ui/clampint.h"
 #include "ui/initialize.h"
 #include "ui/scrollbarui.h"
+#include "ui/widgetfields.h"
 #include "ui/uimanager.h"
 #include "util/assert.h"
 #include "util/ref.h"
@@ -63,18 +64,7 @@ BoundedRangeModel* ScrollBar::getModel() const
 
 void ScrollBar::setModel(BoundedRangeModel* model)
 {
-    if (model == m_model) {
-        return;
-    }
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        util::release(m_model, __FILE__);
-    }
-    m_model = model;
-    if (0 != m_model) {
-        m_model->addChangeListener(this);
-        util::retain(m_model, __FILE__);
-    }
+    replace_listened_model(m_model, model, this);
 }
 
 int ScrollBar::getBlockIncrement() const

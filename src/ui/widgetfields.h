@@ -3,6 +3,8 @@
 
 #include "util/refcount.h"
 
+#include <type_traits>
+
 namespace ui {
 
 class Icon;
@@ -37,6 +39,26 @@ bool replace_counted(T*& slot, T* object)
         util::release(old, __FILE__);
     }
     return true;
+}
+
+// replace_counted for the model a widget listens to: the listener leaves the
+// old model and joins the new one, which is counted before the old one is
+// let go (a model telling its listeners keeps itself alive until it is
+// done); returns whether the slot changed. The slot alone gives the model's
+// type, so that 0 empties it.
+template <typename T, typename L>
+bool replace_listened_model(T*& slot, typename std::common_type<T>::type* model, L* listener)
+{
+    if (model == slot) {
+        return false;
+    }
+    if (0 != slot) {
+        slot->removeChangeListener(listener);
+    }
+    if (0 != model) {
+        model->addChangeListener(listener);
+    }
+    return replace_counted(slot, model);
 }
 
 // replace_counted for icons.

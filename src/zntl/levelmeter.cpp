@@ -2,6 +2,7 @@
 
 #include "ui/event.h"
 #include "ui/image.h"
+#include "ui/widgetfields.h"
 
 namespace zntl {
 
@@ -23,11 +24,7 @@ LevelMeter::LevelMeter(ui::Image* ledMask)
 
 LevelMeter::~LevelMeter()
 {
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        util::release(m_model, __FILE__);
-        m_model = 0;
-    }
+    ui::replace_listened_model(m_model, 0, this);
     if (0 != m_ledMask) {
         util::release(m_ledMask, __FILE__);
         m_ledMask = 0;
@@ -69,17 +66,8 @@ void LevelMeter::setLedMaskImage(ui::Image* ledMask)
 
 void LevelMeter::setModel(LevelMeterModel* model)
 {
-    if (model == m_model) {
+    if (!ui::replace_listened_model(m_model, model, this)) {
         return;
-    }
-    if (0 != m_model) {
-        m_model->removeChangeListener(this);
-        util::release(m_model, __FILE__);
-    }
-    m_model = model;
-    if (0 != m_model) {
-        m_model->addChangeListener(this);
-        util::retain(m_model, __FILE__);
     }
     fireStateChanged();
 }
