@@ -50,7 +50,10 @@ function(qorv_test_executable name)
   target_compile_definitions(${name} PRIVATE QORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qorv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  # A hang fails at once with the test's name instead of running into CI's
+  # own limit. The slowest test takes about 5 s on 8 cores; the limit leaves
+  # room for the sanitizers on a loaded 2-core machine.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} TIMEOUT ${QORV_TEST_TIMEOUT})
 endfunction()
 
 # A module a host loads, as the plug-in is: the system's static libraries
