@@ -30,6 +30,20 @@
   $1 = PyLong_Check($input) ? 1 : 0;
 }
 
+// The object of an operation, data member, delete_ or disown_ row (SWIG names
+// it self) is never null: None there is refused as a null reference is,
+// instead of reaching native code as a null this.
+%typemap(in, noblock=1) SWIGTYPE *self (void* argp = 0, int res = 0) {
+  res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  if (!argp) {
+    %argument_nullref("$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+}
+
 // Heap strings handed to the caller are freed once converted.
 %typemap(newfree) char* "free($1);";
 %typemap(newfree) wchar_t* "free($1);";
