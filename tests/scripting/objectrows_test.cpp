@@ -117,23 +117,24 @@ void walkObjectRows()
             ++failures;
         }
     }
-    // The walk reaches what it must, in each module, and leaves the
-    // statics, which have no object, alone.
-    struct Expected {
-        const char* row;
-        const char* outcome;  // "" when the row is no object row
-    };
     // A comparison refuses None as its object though the other is one to
     // compare with.
     const char* const comparisons[] = {"_util.CString___eq__(None, qorv.util.CString('text'))",
                                        "_ui.Dimension___ne__(None, qorv.ui.Dimension(1, 2))"};
     for (const char* comparison : comparisons) {
+        std::snprintf(s_row, sizeof(s_row), "%s", comparison);
         const std::string outcome = script.eval(comparison);
         if ("NotImplemented" != outcome) {
             std::fprintf(stderr, "%s: %s\n", comparison, outcome.c_str());
             ++failures;
         }
     }
+    // The walk reaches what it must, in each module, and leaves the
+    // statics, which have no object, alone.
+    struct Expected {
+        const char* row;
+        const char* outcome;  // "" when the row is no object row
+    };
     const Expected expected[] = {
         {"_ui.Component_getName",
          "ValueError: invalid null reference in method 'Component_getName', argument 1 of type "
