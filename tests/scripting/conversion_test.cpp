@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
              "raised OverflowError: in method 'LevelMeter_setLevel', argument 2 of type 'float'"},
         Case{"(_zntl.LevelMeterModel_setLevel(model, float('nan')), _zntl.LevelMeterModel_getLevel(model))",
              "(None, nan)"},
+        // The infinities lie beyond the largest float; the largest itself
+        // passes, and double takes them.
+        Case{"_zntl.LevelMeterModel_setAmberLevel(model, float('inf'))",
+             "raised OverflowError: in method 'LevelMeterModel_setAmberLevel', argument 2 of type 'float'"},
+        Case{"_zntl.LevelMeter_setLevel(meter, float('-inf'))",
+             "raised OverflowError: in method 'LevelMeter_setLevel', argument 2 of type 'float'"},
+        Case{"(_zntl.LevelMeterModel_setAmberLevel(model, -3.4028234663852886e38), "
+             "_zntl.LevelMeterModel_getAmberLevel(model))",
+             "(None, -3.4028234663852886e+38)"},
+        Case{"_ui.Dimension_width_set(size, float('-inf')) or _ui.Dimension_width_get(size)", "-inf"},
         Case{"(_zntl.LevelMeterModel_setLevel(model, -6), _zntl.LevelMeterModel_getLevel(model))", "(None, -6.0)"},
         // char: one character, none (0), or an int in its range.
         Case{"_util.is_whitespace(' '), _util.is_whitespace(''), _util.is_whitespace(9), _util.is_whitespace('x')",

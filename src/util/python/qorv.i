@@ -30,6 +30,41 @@
   $1 = PyLong_Check($input) ? 1 : 0;
 }
 
+// float takes what a float holds: a value beyond the largest float either
+// way is refused with OverflowError, the infinities too, which SWIG's own
+// conversion lets through. NaN lies beyond neither bound and passes.
+%fragment("qorv_AsVal_float", "header", fragment=SWIG_AsVal_frag(double), fragment="<float.h>") {
+SWIGINTERN int qorv_AsVal_float(PyObject* obj, float* val)
+{
+  double v;
+  int res = SWIG_AsVal_double(obj, &v);
+  if (SWIG_IsOK(res)) {
+    if (v < -FLT_MAX || v > FLT_MAX) {
+      return SWIG_OverflowError;
+    }
+    if (val) {
+      *val = static_cast<float>(v);
+    }
+  }
+  return res;
+}
+}
+%typemaps_asval(%checkcode(FLOAT), qorv_AsVal_float, "qorv_AsVal_float", float);
+
+// The object of an operation, data member, delete_ or disown_ row (SWIG names
+// it self) is never null: None there is refused as a null reference is,
+// instead of reaching native code as a null this.
+%typemap(in, noblock=1) SWIGTYPE *self (void* argp = 0, int res = 0) {
+  res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+  if (!SWIG_IsOK(res)) {
+    %argument_fail(res, "$type", $symname, $argnum);
+  }
+  if (!argp) {
+    %argument_nullref("$type", $symname, $argnum);
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+}
+
 // Heap strings handed to the caller are freed once converted.
 %typemap(newfree) char* "free($1);";
 %typemap(newfree) wchar_t* "free($1);";
