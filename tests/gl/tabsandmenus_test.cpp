@@ -94,11 +94,11 @@ TEST(PopupMenuPixels, TheBoxIsOffWhiteWithRoundedCornersAndAGreyOutline)
     EXPECT_LT(darkest(88, 20, 89, 20), box8 - 40) << "right";
 }
 
-// Narrower or lower than two corners, or empty: the box still covers the
-// popup, clipped to it as its container paints it.
+// Narrower or lower than two corners, empty or of a negative size: the box
+// covers the popup, clipped to it as its container paints it, or nothing.
 TEST(PopupMenuPixels, PopupsSmallerThanTheirCornersArePaintedWithinTheirBounds)
 {
-    const int sizes[][2] = {{0, 0}, {1, 1}, {1, 21}, {21, 1}, {7, 30}, {30, 7}};
+    const int sizes[][2] = {{0, 0}, {1, 1}, {1, 21}, {21, 1}, {7, 30}, {30, 7}, {-3, 10}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
         const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
