@@ -195,6 +195,47 @@ TEST(Context, PresentedRowsRunFromTheTop)
     }
 }
 
+// Presenting one view from a thread that has another context current, with
+// the presented context's lock taken by the caller or only by the
+// presentation, leaves that other context current: drawing goes on into it.
+// A thread with nothing current still has nothing bound afterwards.
+TEST(Context, PresentingAnotherContextLeavesTheCurrentOneCurrent)
+{
+    Drawable first((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
+    Drawable second((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
+    ASSERT_TRUE(first.context);
+    ASSERT_TRUE(second.context);
+    ui::OglGraphics graphics(first.context.get());
+    for (bool heldByCaller : {false, true}) {
+        SCOPED_TRACE(heldByCaller ? "the caller holds the presented context" : "only the presentation locks it");
+        first.context->lock();
+        first.context->makeCurrentContext();
+        graphics.setSize(64, 32);
+        graphics.reset();
+        if (heldByCaller) {
+            second.context->lock();
+        }
+        second.context->flushBuffer();
+        graphics.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
+        graphics.setColor(ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
+        graphics.fillRect(0, 0, 64, 32);
+        graphics.flush();
+        if (heldByCaller) {
+            second.context->unlock();
+        }
+        first.context->flushBuffer();
+        ui::Context::setCurrentContext(0);
+        first.context->unlock();
+        ViewImage image;
+        first.view->copyPresentedImage(&image);
+        EXPECT_TRUE(qorvtest::near({0, 255, 0, 255}, qorvtest::pixel(image, 10, 10)));
+    }
+    second.context->lock();
+    second.context->flushBuffer();
+    EXPECT_EQ(nullptr, NSOpenGLTesting::getBoundContext());
+    second.context->unlock();
+}
+
 TEST(Context, SwapBoundsRoundTrip)
 {
     Drawable drawable(ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES), ui::NATIVE_PEER_TYPE_NSVIEW,
