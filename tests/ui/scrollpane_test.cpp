@@ -431,7 +431,7 @@ TEST(ScrollPane, ABarThatLeftThePaneNoLongerMovesItsView)
         viewport->setViewPosition(Point(0, 100));
         ASSERT_EQ(-100, view->getY());
         bar->setValue(50);
-        EXPECT_EQ(-100, view->getY()) << "the pane heard the bar and scrolled its view back to the top";
+        ASSERT_EQ(-100, view->getY()) << "the pane heard the bar and scrolled its view back to the top";
         tree.root->remove(tree.pane.get());
         tree.pane.reset();
         ASSERT_TRUE(paneGone);
