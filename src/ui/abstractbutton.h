@@ -90,17 +90,16 @@ public:
     void removeActionListener(const ActionListener* listener);
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    // An action event with the model's command (null without a model).
+    void notifyActionEvent();
+    // A change event whose source is the button.
+    void notifyChangeEvent();
 
     // Hears the model.
     void stateChanged(ChangeEvent& event) override;
 
 protected:
     AbstractButton(Container* parent, const char* text);
-
-    // An action event with the model's command (null without a model).
-    void notifyActionEvent();
-    // A change event whose source is the button.
-    void notifyChangeEvent();
 
 private:
     // What follows every real change of a setter: a change event, then

@@ -34,8 +34,6 @@ public:
 
     void addAdjustmentListener(AdjustmentListener* listener);
     void removeAdjustmentListener(const AdjustmentListener* listener);
-
-protected:
     // One adjustment event, source this adjustable, to every listener in
     // registration order.
     void notifyAdjustmentEvent(AdjustmentType type, int value, bool valueAdjusting);

@@ -71,15 +71,6 @@ public:
     Icon* getPressedIcon(unsigned int tickNo) const;
     Icon* getRolloverIcon(unsigned int tickNo) const;
 
-    void addActionListener(ActionListener* listener);
-    void removeActionListener(const ActionListener* listener);
-    void addChangeListener(ChangeListener* listener);
-    void removeChangeListener(const ChangeListener* listener);
-
-    // Hears the model.
-    void stateChanged(ChangeEvent& event) override;
-
-protected:
     // A point's angle around the centre, in degrees counter-clockwise from
     // the right on the screen (up is 90), within [0, 360]; the point is in
     // the dial's coordinates.
@@ -90,11 +81,19 @@ protected:
     // repaints if they changed.
     void updateIcons();
 
+    void addActionListener(ActionListener* listener);
+    void removeActionListener(const ActionListener* listener);
+    void addChangeListener(ChangeListener* listener);
+    void removeChangeListener(const ChangeListener* listener);
     // An action event with the model's command (null without a model).
     void notifyActionEvent();
     // A change event whose source is the dial.
     void notifyChangeEvent();
 
+    // Hears the model.
+    void stateChanged(ChangeEvent& event) override;
+
+protected:
     void processMouseEvent(MouseEvent& e) override;
     void processMouseMotionEvent(MouseEvent& e) override;
 

@@ -62,12 +62,12 @@ Rectangle FontRenderer::getBounds(const Font& font, const char* text)
     return font.getStringBounds(text);
 }
 
-void FontRenderer::drawString(Graphics& graphics, const char* text, const Point& position)
+void FontRenderer::drawString(Graphics& graphics, const char* str, const Point& position)
 {
-    if (0 == text) {
+    if (0 == str) {
         return;
     }
-    const std::unique_ptr<GlyphVector> glyphs(m_font.createGlyphVector(text));
+    const std::unique_ptr<GlyphVector> glyphs(m_font.createGlyphVector(str));
     if (0 == glyphs) {
         return;
     }
@@ -76,12 +76,11 @@ void FontRenderer::drawString(Graphics& graphics, const char* text, const Point&
     graphics.translate(position.getX(), position.getY());
     const LineMetrics lineMetrics = m_font.getLineMetrics();
     graphics.translate(0, static_cast<int>(lineMetrics.getAscent() + lineMetrics.getLeading()));
-    const std::size_t length = strlen(text);
     const unsigned int count = glyphs->getGlyphCount();
     for (unsigned int iGlyph = 0; iGlyph < count; ++iGlyph) {
-        UTIL_ASSERT(iGlyph < length);
+        UTIL_ASSERT(iGlyph < strlen(str));
         const GlyphMetrics metrics = glyphs->getGlyphMetrics(iGlyph);
-        Image* image = m_glyphImages[FontCache::getGlyphNo(text[iGlyph])];
+        Image* image = m_glyphImages[FontCache::getGlyphNo(str[iGlyph])];
         if (0 != image) {
             const Rectangle& bounds = metrics.getBounds();
             // Rows count upwards: the glyph's top lies its height above the

@@ -75,18 +75,26 @@ bool PixelFormat::isBoolean(PixelFormatAttribute attribute)
 unsigned int PixelFormat::copy(const PixelFormatAttribute* attributes, PixelFormatAttribute** out)
 {
     UTIL_ASSERT(0 != out);
-    unsigned int count = 0;
+    // The first 0 word ends the list, also where a value should stand, so
+    // that a list missing its last value is never read past its end.
+    unsigned int nAttributes = 0;
     if (0 != attributes) {
-        while (0 != attributes[count]) {
-            count += isInteger(attributes[count]) ? 2 : 1;
+        while (0 != attributes[nAttributes]) {
+            ++nAttributes;
         }
     }
-    *out = new PixelFormatAttribute[count + 1];
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int iAttribute = 0; iAttribute < nAttributes; ++iAttribute) {
+        if (isInteger(attributes[iAttribute])) {
+            UTIL_ASSERT(iAttribute < nAttributes - 1);
+            ++iAttribute;
+        }
+    }
+    *out = new PixelFormatAttribute[nAttributes + 1];
+    for (unsigned int i = 0; i < nAttributes; ++i) {
         (*out)[i] = attributes[i];
     }
-    (*out)[count] = static_cast<PixelFormatAttribute>(0);
-    return count;
+    (*out)[nAttributes] = static_cast<PixelFormatAttribute>(0);
+    return nAttributes;
 }
 
 }

@@ -23,8 +23,9 @@ enum PixelFormatAttribute : std::uint32_t {
 };
 
 // A portable, zero-terminated list of pixel format attributes, owned and
-// copied by value. The list must be well formed: every integer attribute
-// has its value word before the terminator.
+// copied by value. The first 0 word ends a list, so a value word is never 0;
+// an integer attribute without its value before the end is a contract
+// violation.
 class PixelFormat {
 public:
     // Null gives the empty list.

@@ -39,12 +39,11 @@ public:
     void addActionListener(ActionListener* listener);
     void removeActionListener(const ActionListener* listener);
     bool isActionListener(const ActionListener* listener) const;
-
-protected:
     // One action event, command the current text, to every listener in
     // registration order.
     void notifyActionEvent();
 
+protected:
     void processKeyEvent(KeyEvent& e) override;
     void processMouseEvent(MouseEvent& e) override;
     void processMouseMotionEvent(MouseEvent& e) override;

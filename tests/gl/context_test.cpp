@@ -40,6 +40,27 @@ struct Drawable {
     util::Ref<ui::Context> context;
 };
 
+// Fills a 64 x 32 surface with the colour, blending off.
+void fill(ui::OglGraphics& graphics, const ui::Color& color)
+{
+    graphics.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
+    graphics.setColor(color);
+    graphics.fillRect(0, 0, 64, 32);
+    graphics.flush();
+}
+
+// Presents the drawable, whose context the caller locked and made current,
+// lets go of the context and gives what the view shows.
+ViewImage present(Drawable& drawable)
+{
+    drawable.context->flushBuffer();
+    ui::Context::setCurrentContext(0);
+    drawable.context->unlock();
+    ViewImage image;
+    drawable.view->copyPresentedImage(&image);
+    return image;
+}
+
 std::vector<std::string> repeat(const std::vector<std::string>& lines, int times)
 {
     std::vector<std::string> result;
@@ -79,16 +100,8 @@ TEST(Context, WithoutAnAcceleratedRendererFourAttributesAreDropped)
     drawable.context->makeCurrentContext();
     graphics.setSize(64, 32);
     graphics.reset();
-    graphics.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
-    graphics.setColor(ui::Color(0.25f, 0.5f, 0.75f, 0.5f));
-    graphics.fillRect(0, 0, 64, 32);
-    graphics.flush();
-    drawable.context->flushBuffer();
-    ui::Context::setCurrentContext(0);
-    drawable.context->unlock();
-    ViewImage image;
-    drawable.view->copyPresentedImage(&image);
-    EXPECT_TRUE(qorvtest::near({64, 128, 191, 128}, qorvtest::pixel(image, 10, 10)));
+    fill(graphics, ui::Color(0.25f, 0.5f, 0.75f, 0.5f));
+    EXPECT_TRUE(qorvtest::near({64, 128, 191, 128}, qorvtest::pixel(present(drawable), 10, 10)));
 }
 
 TEST(Context, AnEmptyListIsTriedOnce)
@@ -193,6 +206,39 @@ TEST(Context, PresentedRowsRunFromTheTop)
         EXPECT_TRUE(qorvtest::near({0, 0, 0, 0}, qorvtest::pixel(image, 1, 1), 0)) << refused;
         EXPECT_TRUE(qorvtest::near({0, 0, 255, 255}, qorvtest::pixel(image, 1, 3), 0)) << refused;
     }
+}
+
+// Presenting one view from a thread that has another context current, with
+// the presented context's lock taken by the caller or only by the
+// presentation, leaves that other context current: drawing goes on into it.
+// A thread with nothing current still has nothing bound afterwards.
+TEST(Context, PresentingAnotherContextLeavesTheCurrentOneCurrent)
+{
+    Drawable first((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
+    Drawable second((ui::PixelFormat(qorvtest::VIEW_ATTRIBUTES)));
+    ASSERT_TRUE(first.context);
+    ASSERT_TRUE(second.context);
+    ui::OglGraphics graphics(first.context.get());
+    for (bool heldByCaller : {false, true}) {
+        SCOPED_TRACE(heldByCaller ? "the caller holds the presented context" : "only the presentation locks it");
+        first.context->lock();
+        first.context->makeCurrentContext();
+        graphics.setSize(64, 32);
+        graphics.reset();
+        if (heldByCaller) {
+            second.context->lock();
+        }
+        second.context->flushBuffer();
+        fill(graphics, ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
+        if (heldByCaller) {
+            second.context->unlock();
+        }
+        EXPECT_TRUE(qorvtest::near({0, 255, 0, 255}, qorvtest::pixel(present(first), 10, 10)));
+    }
+    second.context->lock();
+    second.context->flushBuffer();
+    EXPECT_EQ(nullptr, NSOpenGLTesting::getBoundContext());
+    second.context->unlock();
 }
 
 TEST(Context, SwapBoundsRoundTrip)

@@ -253,4 +253,35 @@ TEST_F(MenuWindow, AMenuOpenInAnotherWindowIsNotUnderThePointer)
     cover->getParent()->remove(cover.get());
 }
 
+// What a script does with a popup that holds only a separator: shown, it is
+// laid out to its preferred size, narrower than two of its rounded corners,
+// and painted as a box with its outline like any other.
+TEST(PopupMenuWindow, APopupNarrowerThanItsCornersIsPaintedAsABox)
+{
+    ui::MenuSelectionManager& manager = ui::MenuSelectionManager::defaultManager();
+    PanelWindow window(300, 200);
+    const util::Ref<ui::Component> invoker = util::adopt(new ui::Component(0));
+    ui::Container* content = window.panel().getContentPane();
+    content->setLayout(0);
+    content->add(invoker.get(), nullptr);
+    invoker->setBounds(100, 50, 40, 20);
+    const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
+    popup->addSeparator();
+    popup->show(*invoker, 10, 20);
+    window.layOut();
+    ASSERT_EQ(qorvtest::text(ui::Rectangle(110, 70, 1, 21)), qorvtest::text(popup->getBounds()));
+    const ViewImage shown = window.image();
+    // The popup's column is lighter than the panel from top to bottom; its
+    // neighbours are the panel's.
+    const qorvtest::Rgba panel = qorvtest::pixel(shown, 200, 150);
+    for (int y = 70; y < 91; ++y) {
+        EXPECT_GT(qorvtest::pixel(shown, 110, y).r, panel.r + 20) << y;
+        for (int x : {109, 111}) {
+            EXPECT_TRUE(qorvtest::near(panel, qorvtest::pixel(shown, x, y))) << x << ", " << y;
+        }
+    }
+    manager.clearSelectedPath();
+    window.layOut();
+}
+
 }

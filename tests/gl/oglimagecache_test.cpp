@@ -2,13 +2,16 @@
 
 #include "ui/bufferedimage.h"
 #include "ui/bufferedimageproducer.h"
+#include "ui/linearrgbcolorspace.h"
 #include "ui/oglimagecache.h"
+#include "ui/packedrgbcolormodel.h"
 
 #include "util/ref.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -163,6 +166,74 @@ TEST(OglImageCache, TwoGraphicsDrawOneImage)
     for (const ViewImage* image : {&a, &b}) {
         EXPECT_TRUE(qorvtest::near({0, 0, 255, 255}, qorvtest::pixel(*image, 0, 0)));
         EXPECT_TRUE(qorvtest::near({255, 0, 0, 255}, qorvtest::pixel(*image, 1, 0)));
+    }
+}
+
+// An image that announces a colour model with alpha but delivers its two
+// pixels, red and blue, in a packed model without alpha, whose alpha bits
+// hold 0.
+class AnnouncedAlphaImage : public ui::Image, private ui::ImageProducer {
+public:
+    AnnouncedAlphaImage()
+        : m_withAlpha(packed_model(true))
+        , m_withoutAlpha(packed_model(false))
+    {
+    }
+
+    void flush() override {}
+    int getHeight() const override { return 1; }
+    ui::ImageProducer* getSource() const override
+    {
+        return const_cast<ui::ImageProducer*>(static_cast<const ui::ImageProducer*>(this));
+    }
+    int getWidth() const override { return 2; }
+
+private:
+    static util::Ref<ui::ColorModel> packed_model(bool hasAlpha)
+    {
+        const util::Ref<ui::ColorSpace> space = util::adopt<ui::ColorSpace>(new ui::LinearRgbColorSpace());
+        return util::adopt<ui::ColorModel>(new ui::PackedRgbColorModel(
+            space.get(), ui::COLOR_MODEL_STORAGE_UNSIGNED_INT, 0xff0000, 0xff00, 0xff, 0xff000000, hasAlpha));
+    }
+
+    void produce() override
+    {
+        const std::vector<ui::ImageConsumer*> consumers = m_consumers;
+        for (ui::ImageConsumer* consumer : consumers) {
+            consumer->setColorModel(*m_withAlpha);
+            consumer->setDimensions(2, 1);
+            consumer->setHints(ui::IMAGE_HINT_SINGLE_PASS);
+            consumer->setPixels(0, 0, 2, 1, *m_withoutAlpha, m_pixels, 0, sizeof(m_pixels));
+            consumer->imageComplete(ui::IMAGE_STATUS_DONE);
+        }
+    }
+
+    util::Ref<ui::ColorModel> m_withAlpha;
+    util::Ref<ui::ColorModel> m_withoutAlpha;
+    const std::uint32_t m_pixels[2] = {0x00FF0000u, 0x000000FFu};
+};
+
+// Pixels that come without alpha cover what lies below them, whether the
+// image has no alpha at all or only its delivered pixels lack it. Drawn
+// blended over green.
+TEST(OglImageCache, PixelsDeliveredWithoutAlphaAreDrawnOpaque)
+{
+    const util::Ref<ui::BufferedImage> rgb = util::adopt(new ui::BufferedImage(2, 1));
+    rgb->setPixel(0, 0, 0x00FF0000u);
+    rgb->setPixel(1, 0, 0x000000FFu);
+    const util::Ref<ui::Image> announced = util::adopt<ui::Image>(new AnnouncedAlphaImage());
+    for (ui::Image* image : {static_cast<ui::Image*>(rgb.get()), announced.get()}) {
+        GlSurface surface(2, 1);
+        const ViewImage shown = surface.frame([image](ui::OglGraphics& g) {
+            g.setBlendFactors(ui::BLEND_FACTOR_ONE, ui::BLEND_FACTOR_ZERO);
+            g.setColor(ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
+            g.fillRect(0, 0, 2, 1);
+            g.setBlendFactors(ui::BLEND_FACTOR_SRC_ALPHA, ui::BLEND_FACTOR_ONE_MINUS_SRC_ALPHA);
+            g.drawImage(image, 0, 0);
+        });
+        const char* which = image == rgb.get() ? "an image without alpha" : "alpha announced, not delivered";
+        EXPECT_TRUE(qorvtest::near({255, 0, 0, 255}, qorvtest::pixel(shown, 0, 0))) << which;
+        EXPECT_TRUE(qorvtest::near({0, 0, 255, 255}, qorvtest::pixel(shown, 1, 0))) << which;
     }
 }
 

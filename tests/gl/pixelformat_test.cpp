@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,20 +24,40 @@ std::vector<unsigned int> words(const PixelFormat& format)
     return result;
 }
 
-// A value word may be 0 or look like an attribute: the walk goes by kind.
+// A value word may look like an attribute: the walk goes by kind.
 TEST(PixelFormat, CopiesTheListByAttributeKind)
 {
-    const PixelFormatAttribute list[] = {ui::PIXEL_FORMAT_ATTRIBUTE_DEPTH_SIZE, word(0),
+    const PixelFormatAttribute list[] = {ui::PIXEL_FORMAT_ATTRIBUTE_DEPTH_SIZE, word(16),
                                          ui::PIXEL_FORMAT_ATTRIBUTE_WINDOW, ui::PIXEL_FORMAT_ATTRIBUTE_ALPHA_SIZE,
                                          word(11), word(0)};
     const PixelFormat format(list);
     EXPECT_EQ(5u, format.getCount());
-    EXPECT_EQ((std::vector<unsigned int>{5, 0, 11, 3, 11, 0}), words(format));
+    EXPECT_EQ((std::vector<unsigned int>{5, 16, 11, 3, 11, 0}), words(format));
     EXPECT_NE(list, format.getAttributes());
 
     const PixelFormat empty(0);
     EXPECT_EQ(0u, empty.getCount());
     EXPECT_EQ(std::vector<unsigned int>{0}, words(empty));
+}
+
+// The first 0 word ends a list, also where an integer attribute's value
+// should stand: the list is not read past it. Each list is allocated to its
+// length, so the address sanitizer sees any read beyond.
+TEST(PixelFormatDeathTest, AnIntegerAttributeWithoutItsValueIsAContractViolation)
+{
+    const std::vector<std::vector<unsigned int>> lists = {
+        {3, 0},              // alpha size alone
+        {11, 6, 4, 0},       // colour size last, after two flags
+        {5, 0, 11, 3, 8, 0}, // depth size whose value would be 0
+    };
+    for (const std::vector<unsigned int>& list : lists) {
+        const std::unique_ptr<PixelFormatAttribute[]> words(new PixelFormatAttribute[list.size()]);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            words[i] = word(list[i]);
+        }
+        EXPECT_DEATH(PixelFormat format(words.get()), "\\(iAttribute < nAttributes - 1\\), function copy")
+            << list.size() << " words";
+    }
 }
 
 TEST(PixelFormat, CopiesAndAssignsByValue)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -91,6 +92,31 @@ TEST(PopupMenuPixels, TheBoxIsOffWhiteWithRoundedCornersAndAGreyOutline)
     EXPECT_LT(darkest(45, 38, 45, 39), box8 - 40) << "bottom";
     EXPECT_LT(darkest(0, 20, 1, 20), box8 - 40) << "left";
     EXPECT_LT(darkest(88, 20, 89, 20), box8 - 40) << "right";
+}
+
+// Narrower or lower than two corners, empty or of a negative size: the box
+// covers the popup, clipped to it as its container paints it, or nothing.
+TEST(PopupMenuPixels, PopupsSmallerThanTheirCornersArePaintedWithinTheirBounds)
+{
+    const int sizes[][2] = {{0, 0}, {1, 1}, {1, 21}, {21, 1}, {7, 30}, {30, 7}, {-3, 10}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        const util::Ref<ui::PopupMenu> popup = util::adopt(new ui::PopupMenu());
+        popup->setBounds(0, 0, size[0], size[1]);
+        GlSurface surface(40, 40);
+        const ViewImage shown = surface.frameOf(*popup);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x < size[0] && y < size[1];
+                const int alpha = pixel(shown, x, y).a;
+                if (inside) {
+                    EXPECT_GT(alpha, 0) << x << ", " << y;
+                } else {
+                    EXPECT_EQ(0, alpha) << x << ", " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(MenuItemPixels, AnArmedItemShowsTheHighlightGradientAndNearWhiteText)

@@ -223,6 +223,40 @@ TEST(ViewGeometry, ConversionsFollowFramesAndFlippingAndAreInverses)
     EXPECT_EQ(nullptr, content->hitTest(NSMakePoint(401, 100)));
 }
 
+// Siblings that overlap: the one added last lies in front and is hit where
+// both are; added again, a view comes to the front.
+TEST(ViewGeometry, OverlappingSubviewsAreHitFrontFirst)
+{
+    Journal journal;
+    Held<ProbeView> root(new ProbeView("root", NSMakeRect(0, 0, 200, 200), &journal));
+    Held<ProbeView> back(new ProbeView("back", NSMakeRect(10, 10, 100, 100), &journal));
+    Held<ProbeView> front(new ProbeView("front", NSMakeRect(50, 50, 100, 100), &journal));
+    root->addSubview(back.get());
+    root->addSubview(front.get());
+    struct Case {
+        NSPoint point;
+        const NSView* hit;
+    };
+    const Case first[] = {
+        {{80, 80}, front.get()},
+        {{20, 20}, back.get()},
+        {{140, 140}, front.get()},
+        {{180, 20}, root.get()},
+    };
+    for (const Case& c : first) {
+        EXPECT_EQ(c.hit, root->hitTest(c.point)) << c.point.x << ", " << c.point.y;
+    }
+    root->addSubview(back.get());
+    const Case second[] = {
+        {{80, 80}, back.get()},
+        {{20, 20}, back.get()},
+        {{140, 140}, front.get()},
+    };
+    for (const Case& c : second) {
+        EXPECT_EQ(c.hit, root->hitTest(c.point)) << c.point.x << ", " << c.point.y;
+    }
+}
+
 TEST(ViewGeometry, FrameChangesAndWindowMovesAreAnnounced)
 {
     struct Observer : public NSObject {

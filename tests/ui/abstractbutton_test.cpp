@@ -19,15 +19,13 @@ using qorvtest::Journal;
 using qorvtest::SizedIcon;
 using qorvtest::WidgetListener;
 
-// The shared base on its own, with its notifications in reach.
+// The shared base on its own; its notifications are public.
 class TestButton : public ui::AbstractButton {
 public:
     explicit TestButton(const char* text = "OK")
         : ui::AbstractButton(0, text)
     {
     }
-    using ui::AbstractButton::notifyActionEvent;
-    using ui::AbstractButton::notifyChangeEvent;
 };
 using Button = CountingWidget<TestButton>;
 
@@ -339,10 +337,10 @@ struct MakeButton {
     static util::Ref<TestButton> make() { return util::adopt(new TestButton()); }
 };
 struct FireAction {
-    static void fire(TestButton& button) { button.notifyActionEvent(); }
+    static void fire(ui::AbstractButton& button) { button.notifyActionEvent(); }
 };
 struct FireChange {
-    static void fire(TestButton& button) { button.notifyChangeEvent(); }
+    static void fire(ui::AbstractButton& button) { button.notifyChangeEvent(); }
 };
 using AbstractButtonRegistries = ::testing::Types<
     qorvtest::NotifyingRegistry<MakeButton, &ui::AbstractButton::addActionListener,

@@ -32,14 +32,10 @@ using qorvtest::ToolkitScope;
 using qorvtest::WidgetListener;
 using Lines = std::vector<std::string>;
 
-// The dial with its geometry and notifications in reach.
+// The dial with its events in reach; its geometry and notifications are
+// public.
 class TestDial : public CountingWidget<ui::Dial> {
 public:
-    using ui::Dial::getAngle;
-    using ui::Dial::getDeltaAngle;
-    using ui::Dial::notifyActionEvent;
-    using ui::Dial::notifyChangeEvent;
-    using ui::Dial::updateIcons;
     using ui::Dial::processEvent;
 };
 
@@ -604,10 +600,10 @@ struct MakeDial {
     static util::Ref<TestDial> make() { return util::adopt(new TestDial()); }
 };
 struct FireAction {
-    static void fire(TestDial& dial) { dial.notifyActionEvent(); }
+    static void fire(ui::Dial& dial) { dial.notifyActionEvent(); }
 };
 struct FireChange {
-    static void fire(TestDial& dial) { dial.notifyChangeEvent(); }
+    static void fire(ui::Dial& dial) { dial.notifyChangeEvent(); }
 };
 using DialRegistries =
     ::testing::Types<qorvtest::NotifyingRegistry<MakeDial, &ui::Dial::addActionListener,

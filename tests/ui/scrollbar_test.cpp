@@ -407,6 +407,22 @@ TEST(ScrollBar, AListenerMayReplaceTheModelOrDropTheBarWhileItIsTold)
     EXPECT_EQ(std::vector<std::string>({"TRACK 30"}), second.entries);
 }
 
+// Any caller may send an adjustment event of its choice through the bar.
+TEST(ScrollBar, SendsTheAdjustmentEventItIsAskedFor)
+{
+    ToolkitScope toolkit;
+    const util::Ref<TestBar> bar = make_bar(0, 10);
+    AdjustmentJournal journal;
+    bar->addAdjustmentListener(&journal);
+    ui::Adjustable& adjustable = *bar;
+    adjustable.notifyAdjustmentEvent(ui::ADJUSTMENT_TYPE_TRACK, 42, true);
+    adjustable.notifyAdjustmentEvent(ui::ADJUSTMENT_TYPE_UNIT_INCREMENT, -3, false);
+    EXPECT_EQ(std::vector<std::string>({"TRACK 42 adjusting", "OTHER -3"}), journal.entries);
+    EXPECT_EQ(&adjustable, journal.source);
+    EXPECT_EQ(0, bar->getValue()) << "the model is not touched";
+    bar->removeAdjustmentListener(&journal);
+}
+
 using ScrollBarDeathTest = ::testing::Test;
 
 TEST_F(ScrollBarDeathTest, ContractViolationsStopTheProcess)

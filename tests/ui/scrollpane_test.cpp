@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -397,6 +398,46 @@ TEST(ScrollPane, RemovingTheVerticalBarLetsItGoAndFreesItsRoom)
     EXPECT_EQ("0 0 [0, 0] block 1", range_of(tree.horizontal())) << "no viewport: an empty range";
     tree.pane->remove(tree.pane->getComponentZOrder(tree.horizontal()));
     EXPECT_EQ(nullptr, tree.pane->getHorizontalScrollBar());
+}
+
+// A bar that leaves the pane, however it leaves, no longer moves the pane's
+// view: the viewport is scrolled elsewhere and stays there when the bar
+// moves, while the pane lives and after it has gone. Without the toolkit,
+// whose repaint manager would hold the revalidated pane.
+TEST(ScrollPane, ABarThatLeftThePaneNoLongerMovesItsView)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScrollPane&, ScrollBar&)> takeOut;
+    };
+    const util::Ref<ScrollBar> other = util::adopt(new ScrollBar(ui::ORIENT_VERTICAL, 0, 1, 0, 1));
+    const Case cases[] = {
+        {"removed as a child", [](ScrollPane& pane, ScrollBar& bar) { pane.remove(pane.getComponentZOrder(bar)); }},
+        {"its slot emptied", [](ScrollPane& pane, ScrollBar&) { pane.setVerticalScrollBar(nullptr); }},
+        {"replaced by another bar",
+         [&other](ScrollPane& pane, ScrollBar&) { pane.setVerticalScrollBar(other.get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool paneGone = false;
+        Tree tree(200, 100);
+        tree.pane->deleted = &paneGone;
+        const util::Ref<ProbeComponent> view = sized_probe(Dimension(400, 300));
+        tree.pane->setViewportView(view.get());
+        tree.layOut();
+        const util::Ref<ScrollBar> bar = util::retained(tree.pane->getVerticalScrollBar());
+        const util::Ref<Viewport> viewport = util::retained(tree.pane->getViewport());
+        c.takeOut(*tree.pane, *bar);
+        viewport->setViewPosition(Point(0, 100));
+        ASSERT_EQ(-100, view->getY());
+        bar->setValue(50);
+        ASSERT_EQ(-100, view->getY()) << "the pane heard the bar and scrolled its view back to the top";
+        tree.root->remove(tree.pane.get());
+        tree.pane.reset();
+        ASSERT_TRUE(paneGone);
+        bar->setValue(20);
+        EXPECT_EQ(-100, view->getY());
+    }
 }
 
 TEST(ScrollPane, CornersAreChildrenThatTheLayoutNeverMoves)

@@ -42,7 +42,6 @@ const unsigned int SHIFT = ui::EVENT_MODIFIER_SHIFT;
 class TestField : public qorvtest::CountingWidget<TextField> {
 public:
     using qorvtest::CountingWidget<TextField>::CountingWidget;
-    using TextField::notifyActionEvent;
     using TextField::processEvent;
 
     void key(unsigned int id, int keyCode, char keyChar, unsigned int modifiers = 0)
@@ -589,7 +588,7 @@ struct MakeField {
     static util::Ref<TestField> make() { return util::adopt(new TestField("a", 1)); }
 };
 struct FireAction {
-    static void fire(TestField& field) { field.notifyActionEvent(); }
+    static void fire(TextField& field) { field.notifyActionEvent(); }
 };
 using TextFieldRegistries =
     ::testing::Types<qorvtest::NotifyingRegistry<MakeField, &TextField::addActionListener,

@@ -219,6 +219,16 @@ QORV_NO_CONSTRUCTOR(Timer)
 %ignore ui::ScrollBar::stateChanged;
 %ignore ui::ScrollPane::adjustmentValueChanged;
 %ignore ui::ScrollPane::stateChanged;
+// The widgets' own notifications and the dial's angle helpers.
+%ignore ui::AbstractButton::notifyActionEvent;
+%ignore ui::AbstractButton::notifyChangeEvent;
+%ignore ui::Adjustable::notifyAdjustmentEvent;
+%ignore ui::Dial::getAngle;
+%ignore ui::Dial::getDeltaAngle;
+%ignore ui::Dial::notifyActionEvent;
+%ignore ui::Dial::notifyChangeEvent;
+%ignore ui::Dial::updateIcons;
+%ignore ui::TextField::notifyActionEvent;
 %rename(__eq__) operator==;
 %rename(__ne__) operator!=;
 
