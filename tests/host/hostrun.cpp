@@ -10,7 +10,7 @@
 
 namespace hosttest {
 
-const char HOST[] = QORV_BINARY_DIR "/platform/tools/zintel-host";
+const char HOST[] = QORV_HOST;
 
 Result runHost(const std::vector<std::string>& arguments)
 {

@@ -1,5 +1,5 @@
-#ifndef TESTS_PLATFORM_HOSTRUN_H
-#define TESTS_PLATFORM_HOSTRUN_H
+#ifndef TESTS_HOST_HOSTRUN_H
+#define TESTS_HOST_HOSTRUN_H
 
 // The stand-in host run as a program by the tests: its exit status and what
 // it wrote, its JSON report, and the sound files they give it.
