@@ -46,13 +46,17 @@ int run(const Options& options)
 
     std::unique_ptr<View> view;
     if (!options.view.empty()) {
-        view.reset(new View(instance.unit(), source->sampleRate()));
+        view.reset(new View(instance.unit()));
     }
     Report report(options, *source, version);
     report.begin();
     const uint64_t frames = renderAll(instance.unit(), *source, options.block, staged, report, view.get());
     const double time = static_cast<double>(frames) / source->sampleRate();
-    report.end(readReadings(instance.unit(), source->channelCount(), time), frames);
+    ViewCounts counts = {0, 0};
+    if (view) {
+        counts = {view->refreshCount(), view->frameCount()};
+    }
+    report.end(readReadings(instance.unit(), source->channelCount(), time), frames, view ? &counts : nullptr);
     if (view) {
         view->writePng(options.view);
         view.reset();

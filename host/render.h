@@ -28,8 +28,11 @@ struct Staged {
 };
 
 // Renders the whole source in blocks of `block` frames, staged in `staged`,
-// handing the report a reading every second of audio and letting the view
-// (if any) follow; returns the frames rendered.
+// handing the report a reading every second of audio; returns the frames
+// rendered. The render runs offline, as fast as it can, while the view (if
+// any) is drawn at the screen's pace in wall-clock time: after a block, a
+// refresh of the view when a refresh period has passed since the last; after
+// the last block, the view's run after the end.
 uint64_t renderAll(AudioUnit unit, Source& source, unsigned block, Staged& staged, Report& report, View* view);
 
 }

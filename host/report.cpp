@@ -223,20 +223,23 @@ void Report::interval(const Reading& reading, uint64_t position)
     }
 }
 
-void Report::end(const Reading& final, uint64_t frames)
+void Report::end(const Reading& final, uint64_t frames, const ViewCounts* view)
 {
     m_progress.clear();
     if (m_options.json) {
-        writeJson(final, frames);
+        writeJson(final, frames, view);
     } else {
         printTextReading(final, "end");
+        if (view) {
+            printf("view    %llu refreshes, %llu frames drawn\n", view->refreshes, view->frames);
+        }
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fail(1, "%s: cannot write the output: %s", PROGRAM, strerror(errno));
     }
 }
 
-void Report::writeJson(const Reading& final, uint64_t frames) const
+void Report::writeJson(const Reading& final, uint64_t frames, const ViewCounts* view) const
 {
     const std::string source = m_options.file.empty() ? std::string("\"built-in\"") : jsonString(m_options.file);
     std::string out = "{\"plugin\": " + jsonString(m_options.plugin);
@@ -248,6 +251,10 @@ void Report::writeJson(const Reading& final, uint64_t frames) const
     out += ", \"block\": " + std::to_string(m_options.block);
     out += ", \"upsample\": " + std::to_string(m_options.upsample);
     out += std::string(", \"peak_hold\": ") + (m_options.peakHold ? "true" : "false");
+    if (view) {
+        out += ", \"view\": {\"file\": " + jsonString(m_options.view) + ", \"refreshes\": "
+            + std::to_string(view->refreshes) + ", \"frames\": " + std::to_string(view->frames) + "}";
+    }
     out += ", \"readings\": [";
     for (size_t i = 0; i < m_readings.size(); ++i) {
         out += (i ? ", " : "") + jsonReading(m_readings[i]);

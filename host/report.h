@@ -37,17 +37,25 @@ private:
     std::chrono::steady_clock::time_point m_last;
 };
 
+// What the view did while the host ran: its refreshes, and the frames it
+// drew in them.
+struct ViewCounts {
+    unsigned long long refreshes;
+    unsigned long long frames;
+};
+
 class Report {
 public:
     Report(const Options& options, const Source& source, SInt32 version);
 
     void begin();
     void interval(const Reading& reading, uint64_t position);
-    // Writes what is left and checks that the output got all of it.
-    void end(const Reading& final, uint64_t frames);
+    // Writes what is left and checks that the output got all of it; `view`
+    // is null without a view.
+    void end(const Reading& final, uint64_t frames, const ViewCounts* view);
 
 private:
-    void writeJson(const Reading& final, uint64_t frames) const;
+    void writeJson(const Reading& final, uint64_t frames, const ViewCounts* view) const;
 
     const Options& m_options;
     const Source& m_source;

@@ -67,8 +67,7 @@ NSObject* makeFactory(AudioUnit unit)
 
 }
 
-View::View(AudioUnit unit, double rate)
-    : m_rate(rate)
+View::View(AudioUnit unit)
 {
     RunLoopClock::setManual(true);
     DisplayLinkTesting::setStepped(true);
@@ -100,10 +99,23 @@ View::View(AudioUnit unit, double rate)
     m_window->orderFront();
 }
 
-void View::advance(unsigned nFrames)
+void View::refresh()
 {
-    NSRunLoop::mainRunLoop()->runFor(static_cast<double>(nFrames) / m_rate);
+    NSRunLoop::mainRunLoop()->runFor(REFRESH_PERIOD);
     DisplayLinkTesting::step(1);
+    ++m_refreshes;
+}
+
+void View::runAfterEnd()
+{
+    for (double ran = 0.0; ran < AFTER_END - REFRESH_PERIOD / 2; ran += REFRESH_PERIOD) {
+        refresh();
+    }
+}
+
+unsigned long long View::frameCount() const
+{
+    return m_view->getPresentedFrameCount();
 }
 
 void View::writePng(const std::string& path) const

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
 namespace hosttest {
 
 const char HOST[] = QORV_HOST;
 
-Result runHost(const std::vector<std::string>& arguments)
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
 {
     const qorvtest::ScratchDir dir;
     const std::string outPath = dir.path("out");
@@ -32,15 +36,41 @@ Result runHost(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (0 == pid) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (limits.fileSize > 0) {
+            // A write past the limit then fails with EFBIG instead of
+            // ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
         execv(HOST, argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    pid_t ended = -1;
+    if (pid > 0) {
+        for (;;) {
+            ended = waitpid(pid, &status, limits.killAfter > 0.0 ? WNOHANG : 0);
+            if (0 != ended) {
+                break;
+            }
+            const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+            if (taken.count() > limits.killAfter) {
+                kill(pid, SIGKILL);
+                result.killed = true;
+                ended = waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ended == pid) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     } else {
         ADD_FAILURE() << "cannot run " << HOST;

@@ -23,11 +23,23 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    // Killed for taking longer than the run's limit.
+    bool killed = false;
+    // Wall-clock seconds from the start to the end of the run.
+    double seconds = 0.0;
+};
+
+// What a run may do: the seconds after which the host is killed (0: no
+// limit), so that a host that hangs cannot hang the test; the bytes any file
+// it writes may grow to (0: no limit), past which its writes fail.
+struct Limits {
+    double killAfter = 0.0;
+    long fileSize = 0;
 };
 
 // Runs the host with these arguments; its standard streams go to files
 // that are read back once it has ended.
-Result runHost(const std::vector<std::string>& arguments);
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits = Limits());
 
 // Runs it with --json and these arguments, expects success and gives the
 // report.
