@@ -37,6 +37,9 @@ namespace {
 
 int run(const Options& options)
 {
+    if (!options.view.empty()) {
+        checkImagePath(options.view, options.file);
+    }
     const std::unique_ptr<Source> source = openSource(options);
     Library library(options.plugin);
     Instance instance(library.entry());

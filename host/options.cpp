@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #ifndef ZINTEL_HOST_DEFAULT_PLUGIN
 #define ZINTEL_HOST_DEFAULT_PLUGIN ""
@@ -50,6 +51,21 @@ bool isWholeNumber(const char* text)
     }
     for (const char* at = text; *at; ++at) {
         if (*at < '0' || *at > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool endsWithPng(const std::string& name)
+{
+    const char suffix[] = ".png";
+    const size_t n = sizeof suffix - 1;
+    if (name.size() < n) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i]) {
             return false;
         }
     }
@@ -139,8 +155,10 @@ Options parseOptions(int argc, char** argv)
             }
             options.plugin = value;
         } else if (name == "--view") {
-            if (!*value) {
-                fail(2, "%s: --view needs a file name", PROGRAM);
+            // A name without .png is most likely the sound file, the image's
+            // name forgotten: it would be replaced by the image.
+            if (!endsWithPng(value)) {
+                fail(2, "%s: --view needs a file name ending in .png, not '%s'", PROGRAM, value);
             }
             options.view = value;
         } else if (name == "--upsample") {

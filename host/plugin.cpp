@@ -7,6 +7,10 @@
 #include "zntl/zintelconstants.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace host {
 
@@ -34,10 +38,24 @@ double readProperty(AudioUnit unit, unsigned index)
     return value;
 }
 
+// dlopen of a FIFO waits for a writer, and of a device reads from it: only a
+// regular file is loaded.
+void* load(const std::string& path)
+{
+    struct stat status;
+    if (0 != stat(path.c_str(), &status)) {
+        fail(1, "%s: cannot load the plug-in '%s': %s", PROGRAM, path.c_str(), strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        fail(1, "%s: cannot load the plug-in '%s': not a regular file", PROGRAM, path.c_str());
+    }
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 }
 
 Library::Library(const std::string& path)
-    : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    : m_handle(load(path))
 {
     if (!m_handle) {
         const char* error = dlerror();

@@ -64,6 +64,12 @@ private:
     std::unique_ptr<NSWindow, Release> m_window;
 };
 
+// Refuses, before anything is rendered, a path for the view's image that
+// names something other than a regular file (a FIFO would hang the write, a
+// device be replaced), or that names the file to render, `input` (empty for
+// the built-in signal).
+void checkImagePath(const std::string& path, const std::string& input);
+
 }
 
 #endif
