@@ -1,12 +1,14 @@
 #include "report.h"
 
 #include "failure.h"
+#include "zntl/zintelconstants.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -15,19 +17,26 @@ namespace host {
 
 namespace {
 
-// The plug-in publishes a level of nothing as its floor, 20 log10 of the
-// smallest normal double; a person reads that as minus infinity. (Nothing
-// real lies near it: a millionth of a dB allows for another rounding of the
-// same logarithm.)
-const double FLOOR_DB = 20.0 * std::log10(std::numeric_limits<double>::min());
+// The plug-in publishes a level of nothing as its meter's floor: 20 log10 of
+// the smallest normal double for the peak, hold and clip levels, the
+// loudness meter's floor for the loudness. The text shows each as -inf, the
+// dB of nothing, which the view's readouts show too, which fits the narrowest
+// column and which every float parser reads as a number. (Nothing real lies
+// near the peak floor: a hundredth of a dB allows for the view's reading of it
+// as a float.)
+const double PEAK_FLOOR = 20.0 * std::log10(std::numeric_limits<double>::min()) + 0.01;
 
-std::string textDb(double value)
+// In a column of 10; a level that rounds to zero is 0.00, not -0.00.
+std::string textDb(double value, double floor)
 {
     char text[32];
-    if (value <= FLOOR_DB + 1e-6) {
+    if (value <= floor) {
         snprintf(text, sizeof text, "%10s", "-inf");
     } else {
         snprintf(text, sizeof text, "%10.2f", value);
+        if (0.0 == strtod(text, nullptr)) {
+            snprintf(text, sizeof text, "%10.2f", 0.0);
+        }
     }
     return text;
 }
@@ -42,8 +51,9 @@ void printTextReading(const Reading& reading, const char* label)
         } else {
             snprintf(time, sizeof time, "%.3f", reading.time);
         }
-        printf("%9s %3zu %s %s %s %s\n", time, c, textDb(r.peak).c_str(), textDb(r.hold).c_str(),
-               textDb(r.clip).c_str(), textDb(r.loudness).c_str());
+        printf("%9s %3zu %s %s %s %s\n", time, c, textDb(r.peak, PEAK_FLOOR).c_str(),
+               textDb(r.hold, PEAK_FLOOR).c_str(), textDb(r.clip, PEAK_FLOOR).c_str(),
+               textDb(r.loudness, zntl::ZINTEL_LOUDNESS_FLOOR).c_str());
     }
 }
 
