@@ -3,14 +3,13 @@
 // function, sets the stream format and the parameters, initialises, renders
 // an audio file (or a built-in test signal) in host-sized blocks through the
 // render callback, and prints the published readings at an interval and at
-// the end: as text (a level at the plug-in's floor as -inf), or as one JSON
+// the end: as text (a level at its meter's floor as -inf), or as one JSON
 // object of numbers, with the progress on standard error if that is a
 // terminal.
 //
 // With --view it also shows the plug-in's Cocoa view in a window while it
-// renders, lets the view's timers and the display refresh run after every
-// block, as the audio's time passes, and writes the view's last presented
-// frame as a PNG file.
+// renders, refreshing it at the screen's pace in wall-clock time (render.h),
+// and writes the view's last presented frame as a PNG file.
 //
 // Bad input (options, files, formats, channel counts) ends the program with
 // one error line on the standard error stream and a non-zero status: 2 for a
