@@ -151,5 +151,4 @@ uint64_t renderAll(AudioUnit unit, Source& source, unsigned block, Staged& stage
     return position;
 }
 
-
 }

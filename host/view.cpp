@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <vector>
 
 namespace host {
@@ -110,7 +111,8 @@ void View::refresh()
 
 void View::runAfterEnd()
 {
-    for (double ran = 0.0; ran < AFTER_END - REFRESH_PERIOD / 2; ran += REFRESH_PERIOD) {
+    const long refreshes = std::lround(AFTER_END / REFRESH_PERIOD);
+    for (long i = 0; i < refreshes; ++i) {
         refresh();
     }
 }
