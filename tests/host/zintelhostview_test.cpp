@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -443,10 +444,12 @@ TEST(ZintelHostView, TheViewRefreshesAtTheScreensPaceAndDrawsWhatChanged)
     ASSERT_EQ(0, busy.status) << busy.err;
     const Json quietView = Json::parse(quiet.out).at("view");
     const Json busyView = Json::parse(busy.out).at("view");
-    for (const Result* run : {&quiet, &busy}) {
-        const Json view = Json::parse(run->out).at("view");
-        EXPECT_LE(view.at("refreshes").get<double>(), 60.0 * run->seconds + AFTER_END + 1) << run->seconds;
-        EXPECT_LE(AFTER_END, view.at("refreshes").get<double>());
+    // No faster than the screen, in the wall-clock time of the whole run.
+    for (const std::pair<const Result*, const Json*>& run : {std::make_pair(&quiet, &quietView),
+                                                             std::make_pair(&busy, &busyView)}) {
+        const double refreshes = run.second->at("refreshes").get<double>();
+        EXPECT_LE(refreshes, 60.0 * run.first->seconds + AFTER_END + 1) << run.first->seconds << " s";
+        EXPECT_LE(AFTER_END, refreshes);
     }
     // The first frames show the view as it opens; nothing changes afterwards.
     const double firstFrames = quietView.at("frames").get<double>();
