@@ -182,15 +182,8 @@ TEST(ZintelHostPaths, AFifoGetsAnErrorAtOnce)
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
     // A copy of the plug-in in a bundle whose executable, as its Info.plist
     // names it, is a FIFO.
-    const std::string bundle = dir.path("Copy.component");
-    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/MacOS"}) {
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0700)) << folder;
-    }
-    const std::string copy = dir.write("Copy.component/Contents/MacOS/ZintelDemo", ScratchDir::read(QORV_PLUGIN_PATH));
-    dir.write("Copy.component/Contents/Info.plist",
-              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
-              "<string>Fifo</string></dict></plist>\n");
-    ASSERT_EQ(0, mkfifo((bundle + "/Contents/MacOS/Fifo").c_str(), 0600));
+    const std::string copy = hosttest::copyPluginInBundle(dir, "Fifo");
+    ASSERT_EQ(0, mkfifo(dir.path("Copy.component/Contents/MacOS/Fifo").c_str(), 0600));
 
     const struct {
         std::vector<std::string> arguments;

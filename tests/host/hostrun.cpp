@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +103,18 @@ bool isOneErrorLine(const Result& result)
 {
     return result.status != 0 && result.out.empty() && !result.err.empty() && result.err.back() == '\n'
         && result.err.find('\n') == result.err.size() - 1 && result.err.rfind("zintel-host: ", 0) == 0;
+}
+
+std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::string& executable)
+{
+    const std::string bundle = dir.path("Copy.component");
+    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/MacOS"}) {
+        EXPECT_EQ(0, mkdir(folder.c_str(), 0700)) << folder;
+    }
+    dir.write("Copy.component/Contents/Info.plist",
+              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>"
+                  + executable + "</string></dict></plist>\n");
+    return dir.write("Copy.component/Contents/MacOS/ZintelDemo", qorvtest::ScratchDir::read(QORV_PLUGIN_PATH));
 }
 
 SoundFile::SoundFile(int rate, int channels, const std::vector<float>& frames, int format)

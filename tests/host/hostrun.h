@@ -51,6 +51,11 @@ double finalReading(const Json& json, size_t channel, const char* name);
 // True for a failure that printed nothing but one line of its own.
 bool isOneErrorLine(const Result& result);
 
+// A copy of the built plug-in, Copy.component/Contents/MacOS/ZintelDemo in
+// the folder, in a bundle whose Info.plist names `executable` as the bundle's
+// executable: the copy's path.
+std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::string& executable);
+
 // A sound file the test writes: 32-bit float WAV, frames interleaved.
 class SoundFile {
 public:

@@ -304,15 +304,8 @@ TEST(ZintelHostView, AViewThatCannotBeShownOrWrittenIsAnError)
 TEST(ZintelHostView, ABundleThatCannotBeLoadedGivesNoView)
 {
     const ScratchDir dir;
+    const std::string library = hosttest::copyPluginInBundle(dir, "Elsewhere");
     const std::string bundle = dir.path("Copy.component");
-    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/MacOS"}) {
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0700)) << folder;
-    }
-    const std::string library = bundle + "/Contents/MacOS/ZintelDemo";
-    dir.write("Copy.component/Contents/MacOS/ZintelDemo", ScratchDir::read(QORV_PLUGIN_PATH));
-    dir.write("Copy.component/Contents/Info.plist",
-              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
-              "<string>Elsewhere</string></dict></plist>\n");
     const SoundFile sound(RATE, 2, stereoSine(0.1, -20.0, -20.0));
     const Result result = runHost({"--plugin", library, "--view", dir.path("view.png"), sound.path()});
     EXPECT_EQ(1, result.status);
