@@ -24,8 +24,12 @@ VIEW_SIZE = (725, 300)
 POLL_PERIOD = 1.0 / 30.0
 MIN_LEVEL = -48.0
 MAX_LEVEL = 12.0
-# Below this a reading shows as -inf: the plug-in's floor is far lower.
-FLOOR = -200.0
+# A reading at its meter's floor means no signal and shows as -inf, as in the
+# host's text report: the peak meter's floor is 20 log10 of the smallest
+# normal double (-6153.05 dB; a hundredth of a dB allows for the reading as a
+# float), the loudness meter's -120 dB. No reading at all lies below both.
+PEAK_FLOOR = -6153.04
+LOUDNESS_FLOOR = -120.0
 
 CLIP_ON = (ui.Color(0.82, 0.12, 0.12, 1.0), ui.Color(1.0, 1.0, 1.0, 1.0))
 CLIP_OFF = (ui.Color(0.23, 0.16, 0.16, 1.0), ui.Color(0.5, 0.38, 0.38, 1.0))
@@ -35,8 +39,12 @@ def find(root, name):
     return ui.ComponentSearch(root).findComponent(root.getName() + "." + name)
 
 
-def decibels(reading):
-    return "-inf" if reading <= FLOOR else "%.1f" % reading
+def decibels(reading, floor=PEAK_FLOOR):
+    if reading <= floor:
+        return "-inf"
+    text = "%.1f" % reading
+    # A level a hair below 0 dB rounds to 0.0, not -0.0.
+    return "0.0" if float(text) == 0.0 else text
 
 
 def disowned(listener):
@@ -90,7 +98,7 @@ class Channel(object):
         self.meter.setHoldLevel(hold)
         self.peak.setText(decibels(peak))
         self.hold.setText(decibels(hold))
-        self.loudness.setText(decibels(controller.getLoudness(number)))
+        self.loudness.setText(decibels(controller.getLoudness(number), LOUDNESS_FLOOR))
         clipped = controller.isPeakClipped(number)
         if clipped != self.clipped:
             self.clipped = clipped

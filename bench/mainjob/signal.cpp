@@ -1,6 +1,7 @@
 // Writes the main job's test file: a stereo 16-bit WAV at 48 kHz, by default
-// 10 minutes long, of noise shaped to a falling spectrum plus two tones,
-// about -18 dBFS, different in each channel and never silent.
+// 10 minutes long (0 seconds: a file of no frames), of noise shaped to a
+// falling spectrum plus two tones, about -18 dBFS, different in each channel
+// and never silent.
 //
 // Usage: mainjob_signal FILE [SECONDS]
 #include <sndfile.h>
@@ -21,8 +22,8 @@ int main(int argc, char** argv)
     const int rate = 48000;
     const int channels = 2;
     const double seconds = argc == 3 ? atof(argv[2]) : 600.0;
-    if (!(seconds > 0.0 && seconds <= 24.0 * 3600.0)) {
-        fprintf(stderr, "mainjob_signal: SECONDS must lie in (0, 86400]\n");
+    if (!(seconds >= 0.0 && seconds <= 24.0 * 3600.0)) {
+        fprintf(stderr, "mainjob_signal: SECONDS must lie in [0, 86400]\n");
         return 2;
     }
     SF_INFO info;

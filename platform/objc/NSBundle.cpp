@@ -63,6 +63,13 @@ std::string read_info_string(const std::string& plist, const char* key)
     return std::string();
 }
 
+// Something other than a regular file (a missing file is not).
+bool is_special_file(const std::string& path)
+{
+    struct stat info;
+    return 0 == stat(path.c_str(), &info) && !S_ISREG(info.st_mode);
+}
+
 std::mutex& bundles_mutex()
 {
     static std::mutex mutex;
@@ -111,6 +118,12 @@ bool NSBundle::load()
         return true;
     }
     const std::string plist = m_path + "/Contents/Info.plist";
+    // Reading or loading a FIFO would wait for a writer, and a device is no
+    // file of the bundle's: both must be regular files.
+    if (is_special_file(plist)) {
+        warn(plist + " is not a regular file.");
+        return false;
+    }
     const std::string name = read_info_string(plist, "CFBundleExecutable");
     if (name.empty()) {
         warn("no executable named in " + plist + ".");
@@ -122,6 +135,10 @@ bool NSBundle::load()
         return false;
     }
     const std::string executable = m_path + "/Contents/MacOS/" + name;
+    if (is_special_file(executable)) {
+        warn(executable + " is not a regular file.");
+        return false;
+    }
     void* handle = dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* error = dlerror();

@@ -6,9 +6,12 @@
 #include <string>
 
 // Writes a view's presented frame as an 8-bit RGBA PNG file (for the host's
-// view option and for tests). False, with the reason in `error` (may be
-// null), when the image is empty or inconsistent or the file cannot be
-// written (libpng removes a file it could not finish).
+// view option and for tests). The image is written to a new file in the
+// path's folder, which is renamed to the path once complete and flushed.
+// False, with the reason in `error` (may be null), when the image is empty
+// or inconsistent, when the path names something other than a regular file,
+// or when the file cannot be written: what the path named is then left as it
+// was, and no new file is left behind.
 bool write_view_png(const ViewImage& image, const char* path, std::string* error);
 
 #endif

@@ -23,6 +23,11 @@ constexpr char ZINTEL_ENTRY_NAME[] = "ZintelDemoAuEntry";
 
 constexpr unsigned int ZINTEL_MAX_CHANNEL_COUNT = 6;
 
+// The loudness the plug-in publishes for no signal, its loudness meter's
+// floor, in dB. (A peak, hold or clip level of nothing is published as
+// 20 log10 of the smallest normal double.)
+constexpr double ZINTEL_LOUDNESS_FLOOR = -120.0;
+
 enum ZintelParameter {
     ZINTEL_PARAMETER_MINIMIZE = 0,
     ZINTEL_PARAMETER_PEAK_HOLD = 1,

@@ -11,6 +11,7 @@
 #include "zntl/loudnessmeter.h"
 #include "zntl/meterenums.h"
 #include "zntl/peakmeter.h"
+#include "zntl/zintelconstants.h"
 
 #include <atomic>
 #include <cfloat>
@@ -60,7 +61,7 @@ public:
         , m_peakMeter(0)
         , m_pinkNoiseFilter(sampleRate, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS)
         , m_pinkNoise(-23.0)
-        , m_rmsMeter(sampleRate, -120.0)
+        , m_rmsMeter(sampleRate, ZINTEL_LOUDNESS_FLOOR)
         , m_averageType(AVERAGE_TYPE_RMS)
         , m_kScale(KSCALE_14)
         , m_upsampleRate(UPSAMPLE_RATE_1)

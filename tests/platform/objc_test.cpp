@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -163,6 +165,40 @@ TEST(NSBundle, WhatCannotBeLoadedIsRefusedWithAWarning)
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(0u, lines[0].find(std::string("NSBundle: ") + c.warning)) << lines[0];
     }
+}
+
+// Reading or loading a FIFO would wait for a writer: an Info.plist or an
+// executable that is not a regular file is refused at once. Each load runs
+// in a child process, which an alarm ends if it hangs.
+TEST(NSBundle, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    ScratchDir dir;
+    const std::string fifoPlist = make_bundle(dir, "FifoPlist.component", "", false);
+    ASSERT_EQ(0, unlink((fifoPlist + "/Contents/Info.plist").c_str()));
+    ASSERT_EQ(0, mkfifo((fifoPlist + "/Contents/Info.plist").c_str(), 0600));
+    const std::string fifoExecutable = make_bundle(dir, "FifoExecutable.component", PROBE_INFO, false);
+    ASSERT_EQ(0, mkfifo((fifoExecutable + "/Contents/MacOS/Probe").c_str(), 0600));
+    const std::string folder = make_bundle(dir, "Folder.component", PROBE_INFO, false);
+    ASSERT_EQ(0, mkdir((folder + "/Contents/MacOS/Probe").c_str(), 0700));
+    for (const std::string& path : {fifoPlist, fifoExecutable, folder}) {
+        const pid_t pid = fork();
+        if (0 == pid) {
+            alarm(10);
+            NSBundle* bundle = NSBundle::bundleWithPath(path.c_str());
+            _exit(bundle && !bundle->load() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0)) << path;
+        EXPECT_TRUE(WIFEXITED(status)) << path << " hung";
+        EXPECT_EQ(0, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << path << " was loaded";
+    }
+    NSBundle* bundle = NSBundle::bundleWithPath(folder.c_str());
+    ASSERT_NE(nullptr, bundle);
+    LogCapture log;
+    EXPECT_FALSE(bundle->load());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("NSBundle: " + folder + "/Contents/MacOS/Probe is not a regular file.", lines[0]);
 }
 
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,34 @@ TEST_F(DataFolderTest, ReadingsArePolledAboutThirtyTimesASecond)
     NSRunLoop::mainRunLoop()->runFor(0.04);
     EXPECT_EQ(-48.0f, left->getLevel());
     EXPECT_EQ("-inf", text("leftPeak"));
+}
+
+// The readouts show no signal one way, -inf, whatever the meter's floor:
+// the peak meter's (20 log10 of the smallest normal double), the loudness
+// meter's (-120 dB) or no reading at all; and a level that rounds to zero
+// shows as 0.0, never -0.0.
+TEST_F(DataFolderTest, ReadoutsShowNoSignalOneWayAndNeverMinusZero)
+{
+    const double peakFloor = 20.0 * std::log10(DBL_MIN);
+    const struct {
+        double peak;
+        double hold;
+        double loudness;
+        const char* texts[3];
+    } cases[] = {
+        {peakFloor, peakFloor, -120.0, {"-inf", "-inf", "-inf"}},
+        {-0.04, -0.0, -0.049, {"0.0", "0.0", "0.0"}},
+        {0.04, -0.06, -119.96, {"0.0", "-0.1", "-120.0"}},
+        {-6153.0, -FLT_MAX, -120.5, {"-6153.0", "-inf", "-inf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts[0]);
+        setReadings(0, c.peak, c.hold, c.loudness, -200.0);
+        NSRunLoop::mainRunLoop()->runFor(0.04);
+        EXPECT_EQ(c.texts[0], text("leftPeak"));
+        EXPECT_EQ(c.texts[1], text("leftHold"));
+        EXPECT_EQ(c.texts[2], text("leftLoudness"));
+    }
 }
 
 // With the toolkit's singletons, whose event dispatcher takes clicks. The

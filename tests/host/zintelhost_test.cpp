@@ -181,8 +181,9 @@ TEST(ZintelHost, ReadsAFileAndReportsItsPeaksAndClip)
     }
 }
 
-// A level of nothing is published as the floor, a number; the text shows
-// it as -inf, the JSON keeps the number.
+// A level of nothing is published as the meter's floor, a number: the
+// peak meter's 20 log10 of the smallest normal double, the loudness meter's
+// -120 dB. The text shows every one as -inf, the JSON keeps the number.
 TEST(ZintelHost, TextShowsTheFloorAsMinusInfinity)
 {
     const int rate = 48000;
@@ -206,13 +207,36 @@ TEST(ZintelHost, TextShowsTheFloorAsMinusInfinity)
         }
     }
     ASSERT_EQ(2u, endLines.size()) << text.out;
-    EXPECT_EQ((std::vector<std::string>{"end", "1", "-inf", "-inf", "-inf", "-120.00"}), endLines[1]);
+    EXPECT_EQ((std::vector<std::string>{"end", "1", "-inf", "-inf", "-inf", "-inf"}), endLines[1]);
     EXPECT_EQ("-6.02", endLines[0][3]) << "the hold of a sine of amplitude 0.5";
     EXPECT_EQ("-inf", endLines[0][4]) << "nothing clipped";
 
     const Json json = runJson({file.path()});
     EXPECT_EQ(LOWEST_READING, finalReading(json, 1, "peak"));
     EXPECT_EQ(LOWEST_READING, finalReading(json, 0, "clip"));
+    EXPECT_EQ(-120.0, finalReading(json, 1, "loudness"));
+}
+
+// A level a hair below full scale rounds to 0.00 dB, never to -0.00.
+TEST(ZintelHost, TextNeverShowsMinusZero)
+{
+    std::vector<float> frames(48000);
+    for (size_t j = 0; j < frames.size(); ++j) {
+        frames[j] = j % 2 ? 0.9995f : -0.9995f;
+    }
+    const SoundFile file(48000, 1, frames);
+    const Result text = runHost({file.path()});
+    ASSERT_EQ(0, text.status) << text.err;
+    const std::string end = text.out.substr(text.out.find("\n      end"));
+    std::istringstream words(end);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) {
+        fields.push_back(word);
+    }
+    ASSERT_LE(4u, fields.size()) << text.out;
+    EXPECT_EQ("0.00", fields[2]) << text.out;
+    EXPECT_EQ("0.00", fields[3]) << text.out;
+    EXPECT_EQ(std::string::npos, text.out.find("-0.00")) << text.out;
 }
 
 // File names are bytes: the JSON output stays valid JSON (and UTF-8) for a

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
 namespace hosttest {
 
-const char HOST[] = QORV_BINARY_DIR "/platform/tools/zintel-host";
+const char HOST[] = QORV_HOST;
 
-Result runHost(const std::vector<std::string>& arguments)
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
 {
     const qorvtest::ScratchDir dir;
     const std::string outPath = dir.path("out");
@@ -32,15 +37,41 @@ Result runHost(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (0 == pid) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (limits.fileSize > 0) {
+            // A write past the limit then fails with EFBIG instead of
+            // ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
         execv(HOST, argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    pid_t ended = -1;
+    if (pid > 0) {
+        for (;;) {
+            ended = waitpid(pid, &status, limits.killAfter > 0.0 ? WNOHANG : 0);
+            if (0 != ended) {
+                break;
+            }
+            const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+            if (taken.count() > limits.killAfter) {
+                kill(pid, SIGKILL);
+                result.killed = true;
+                ended = waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ended == pid) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     } else {
         ADD_FAILURE() << "cannot run " << HOST;
@@ -72,6 +103,18 @@ bool isOneErrorLine(const Result& result)
 {
     return result.status != 0 && result.out.empty() && !result.err.empty() && result.err.back() == '\n'
         && result.err.find('\n') == result.err.size() - 1 && result.err.rfind("zintel-host: ", 0) == 0;
+}
+
+std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::string& executable)
+{
+    const std::string bundle = dir.path("Copy.component");
+    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/MacOS"}) {
+        EXPECT_EQ(0, mkdir(folder.c_str(), 0700)) << folder;
+    }
+    dir.write("Copy.component/Contents/Info.plist",
+              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>"
+                  + executable + "</string></dict></plist>\n");
+    return dir.write("Copy.component/Contents/MacOS/ZintelDemo", qorvtest::ScratchDir::read(QORV_PLUGIN_PATH));
 }
 
 SoundFile::SoundFile(int rate, int channels, const std::vector<float>& frames, int format)

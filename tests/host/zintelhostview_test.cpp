@@ -13,10 +13,13 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -301,21 +304,167 @@ TEST(ZintelHostView, AViewThatCannotBeShownOrWrittenIsAnError)
 TEST(ZintelHostView, ABundleThatCannotBeLoadedGivesNoView)
 {
     const ScratchDir dir;
+    const std::string library = hosttest::copyPluginInBundle(dir, "Elsewhere");
     const std::string bundle = dir.path("Copy.component");
-    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/MacOS"}) {
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0700)) << folder;
-    }
-    const std::string library = bundle + "/Contents/MacOS/ZintelDemo";
-    dir.write("Copy.component/Contents/MacOS/ZintelDemo", ScratchDir::read(QORV_PLUGIN_PATH));
-    dir.write("Copy.component/Contents/Info.plist",
-              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
-              "<string>Elsewhere</string></dict></plist>\n");
     const SoundFile sound(RATE, 2, stereoSine(0.1, -20.0, -20.0));
     const Result result = runHost({"--plugin", library, "--view", dir.path("view.png"), sound.path()});
     EXPECT_EQ(1, result.status);
     EXPECT_TRUE(result.out.empty()) << result.out;
     const std::string last = result.err.substr(result.err.rfind('\n', result.err.size() - 2) + 1);
     EXPECT_EQ("zintel-host: cannot load the plug-in's view bundle '" + bundle + "'\n", last);
+}
+
+// The last frame shows the file's end, however short the file: the view's
+// timers run and it presents once more after the last block. A file of no
+// frames shows the view of no signal.
+TEST(ZintelHostView, TheLastFrameShowsTheEndOfTheFile)
+{
+    const struct {
+        const char* name;
+        double seconds;
+        size_t litRuns;
+    } cases[] = {{"5 ms at -6 dBFS", 0.005, 1}, {"no frames", 0.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SoundFile sound(RATE, 2, stereoSine(c.seconds, -6.0, -6.0));
+        const Shown shown = show(sound);
+        const std::vector<Bar> bars = findBars(shown.image);
+        ASSERT_EQ(2u, bars.size());
+        for (size_t channel = 0; channel < 2; ++channel) {
+            const std::vector<std::pair<int, int>> runs = litRuns(bars[channel]);
+            ASSERT_EQ(c.litRuns, runs.size()) << channel;
+            if (c.litRuns) {
+                const double peak = finalReading(shown.report, channel, "peak");
+                EXPECT_NEAR(-6.0, peak, 0.1);
+                EXPECT_NEAR(location(peak), runs[0].second, CELL_PITCH) << channel;
+            }
+        }
+    }
+}
+
+// The band a lit cell belongs to, told by its colour alone: green, amber
+// (yellow) or red, each at full brightness. Dim cells and the blue band
+// above full scale are none of these.
+enum Band { NO_BAND, GREEN, AMBER, RED };
+
+Band litBand(const unsigned char* pixel)
+{
+    const bool redOn = pixel[0] >= 230;
+    const bool greenOn = pixel[1] >= 230;
+    const bool redOff = pixel[0] <= 160;
+    const bool greenOff = pixel[1] <= 160;
+    const bool blueOff = pixel[2] <= 160;
+    if (greenOn && redOff && blueOff) {
+        return GREEN;
+    }
+    if (redOn && greenOn && blueOff) {
+        return AMBER;
+    }
+    if (redOn && greenOff && blueOff) {
+        return RED;
+    }
+    return NO_BAND;
+}
+
+// The view's meters light green up to -12 dB, amber up to -3 dB and red up to
+// full scale; a sine lights the bands its level reaches and no other.
+TEST(ZintelHostView, EachBandLightsInItsOwnColour)
+{
+    const struct {
+        double level;
+        bool amber;
+        bool red;
+    } cases[] = {{-20.0, false, false}, {-4.0, true, false}, {-1.0, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const SoundFile sound(RATE, 2, stereoSine(1.0, c.level, c.level));
+        const Shown shown = show(sound);
+        const std::vector<Bar> bars = findBars(shown.image);
+        ASSERT_EQ(2u, bars.size());
+        for (const Bar& bar : bars) {
+            // The bands lit from left to right, each counted once.
+            std::vector<Band> lit;
+            int lastLit = -1;
+            for (int x = bar.x; x < bar.x + BAR_WIDTH; ++x) {
+                const Band band = litBand(shown.image.at(x, bar.y));
+                if (NO_BAND != band) {
+                    lastLit = x - bar.x;
+                    if (lit.empty() || lit.back() != band) {
+                        lit.push_back(band);
+                    }
+                }
+            }
+            std::vector<Band> expected = {GREEN};
+            if (c.amber) {
+                expected.push_back(AMBER);
+            }
+            if (c.red) {
+                expected.push_back(RED);
+            }
+            EXPECT_EQ(expected, lit);
+            EXPECT_NEAR(location(c.level), lastLit + 1, CELL_PITCH);
+        }
+    }
+}
+
+// White noise, readings that change at every poll of the view.
+std::vector<float> noise(double seconds)
+{
+    std::vector<float> samples(static_cast<size_t>(seconds * RATE));
+    uint32_t state = 12345;
+    for (float& sample : samples) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<float>(0.5 * (static_cast<double>(state) / 2147483648.0 - 1.0));
+    }
+    return samples;
+}
+
+// What the README promises of the view's clock, seen from outside: the view
+// refreshes at most once per 1/60 s of wall-clock time; each refresh moves
+// its clock on by 1/60 s, so that a view polling 30 times a second draws a
+// frame every other refresh while its readings change, and none while they do
+// not; after the last block it runs 0.1 s more, six refreshes. Host blocks of
+// one frame make the render take long enough for many refreshes.
+TEST(ZintelHostView, TheViewRefreshesAtTheScreensPaceAndDrawsWhatChanged)
+{
+    const int AFTER_END = 6;
+    const ScratchDir dir;
+    const SoundFile silence(RATE, 1, std::vector<float>(8 * RATE, 0.0f));
+    const SoundFile changing(RATE, 1, noise(8.0));
+    const Result quiet = runHost({"--json", "--block", "1", "--view", dir.path("quiet.png"), silence.path()});
+    const Result busy = runHost({"--json", "--block", "1", "--view", dir.path("busy.png"), changing.path()});
+    ASSERT_EQ(0, quiet.status) << quiet.err;
+    ASSERT_EQ(0, busy.status) << busy.err;
+    const Json quietView = Json::parse(quiet.out).at("view");
+    const Json busyView = Json::parse(busy.out).at("view");
+    // No faster than the screen, in the wall-clock time of the whole run.
+    for (const std::pair<const Result*, const Json*>& run : {std::make_pair(&quiet, &quietView),
+                                                             std::make_pair(&busy, &busyView)}) {
+        const double refreshes = run.second->at("refreshes").get<double>();
+        EXPECT_LE(refreshes, 60.0 * run.first->seconds + AFTER_END + 1) << run.first->seconds << " s";
+        EXPECT_LE(AFTER_END, refreshes);
+    }
+    // The first frames show the view as it opens; nothing changes afterwards.
+    const double firstFrames = quietView.at("frames").get<double>();
+    EXPECT_GE(4.0, firstFrames);
+
+    const double refreshes = busyView.at("refreshes").get<double>() - AFTER_END;
+    ASSERT_LE(12.0, refreshes) << "the render ended too soon to see the view's clock";
+    // The readings change at every poll.
+    const double drawn = busyView.at("frames").get<double>() - firstFrames;
+    EXPECT_NEAR(refreshes / 2.0, drawn, 2.0) << refreshes << " refreshes";
+}
+
+// A plug-in whose view factory makes no view: the host says so and fails.
+TEST(ZintelHostView, APlugInThatMakesNoViewIsAnError)
+{
+    const ScratchDir dir;
+    const Result result =
+        runHost({"--plugin", QORV_NOVIEW_PLUGIN, "--duration", "0.1", "--view", dir.path("view.png")});
+    EXPECT_TRUE(isOneErrorLine(result)) << result.err;
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("zintel-host: the plug-in made no view\n", result.err);
+    EXPECT_NE(0, access(dir.path("view.png").c_str(), F_OK));
 }
 
 }

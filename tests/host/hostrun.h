@@ -1,5 +1,5 @@
-#ifndef TESTS_PLATFORM_HOSTRUN_H
-#define TESTS_PLATFORM_HOSTRUN_H
+#ifndef TESTS_HOST_HOSTRUN_H
+#define TESTS_HOST_HOSTRUN_H
 
 // The stand-in host run as a program by the tests: its exit status and what
 // it wrote, its JSON report, and the sound files they give it.
@@ -23,11 +23,23 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    // Killed for taking longer than the run's limit.
+    bool killed = false;
+    // Wall-clock seconds from the start to the end of the run.
+    double seconds = 0.0;
+};
+
+// What a run may do: the seconds after which the host is killed (0: no
+// limit), so that a host that hangs cannot hang the test; the bytes any file
+// it writes may grow to (0: no limit), past which its writes fail.
+struct Limits {
+    double killAfter = 0.0;
+    long fileSize = 0;
 };
 
 // Runs the host with these arguments; its standard streams go to files
 // that are read back once it has ended.
-Result runHost(const std::vector<std::string>& arguments);
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits = Limits());
 
 // Runs it with --json and these arguments, expects success and gives the
 // report.
@@ -38,6 +50,11 @@ double finalReading(const Json& json, size_t channel, const char* name);
 
 // True for a failure that printed nothing but one line of its own.
 bool isOneErrorLine(const Result& result);
+
+// A copy of the built plug-in, Copy.component/Contents/MacOS/ZintelDemo in
+// the folder, in a bundle whose Info.plist names `executable` as the bundle's
+// executable: the copy's path.
+std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::string& executable);
 
 // A sound file the test writes: 32-bit float WAV, frames interleaved.
 class SoundFile {

@@ -1,0 +1,209 @@
+// What the stand-in host does with the paths it is given: it opens only
+// regular files (a FIFO or a device would hang it or be clobbered), refuses
+// a view image that is not a .png file or that is its input, and never
+// destroys a file when writing the view's image fails.
+#include "hostrun.h"
+#include "support/scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hosttest::isOneErrorLine;
+using hosttest::Limits;
+using hosttest::Result;
+using hosttest::runHost;
+using hosttest::SoundFile;
+using qorvtest::ScratchDir;
+
+const int RATE = 48000;
+
+// A short sound, and its bytes as the file holds them.
+std::vector<float> tone()
+{
+    std::vector<float> samples(RATE / 10);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = (i % 48 < 24) ? 0.25f : -0.25f;
+    }
+    return samples;
+}
+
+// The names in a folder.
+std::set<std::string> names(const std::string& folder)
+{
+    std::set<std::string> found;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        ADD_FAILURE() << folder << ": " << strerror(errno);
+        return found;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            found.insert(name);
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += argument + " ";
+    }
+    return text;
+}
+
+// Each of these is refused with one error line, before anything is
+// rendered, and the file named as the view's image is left byte for byte.
+TEST(ZintelHostPaths, AViewImageThatIsNotANewOrRegularPngFileIsRefused)
+{
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 1, tone());
+    const std::string bytes = ScratchDir::read(sound.path());
+    const std::string song = dir.write("song.wav", bytes);
+    const std::string soundPng = dir.write("sound.png", bytes);
+    const std::string linked = dir.path("linked.png");
+    ASSERT_EQ(0, link(song.c_str(), linked.c_str()));
+    const std::string folder = dir.path("folder.png");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string target;
+        int status;
+        std::string mentions;
+    } cases[] = {
+        // The image's name forgotten: the sound file became the image.
+        {{"--view", song}, song, 2, "--view needs a file name ending in .png"},
+        {{"--view", song, song}, song, 2, "--view needs a file name ending in .png"},
+        {{"--view", soundPng, soundPng}, soundPng, 1, "is the file to render"},
+        {{"--view", linked, song}, linked, 1, "is the file to render"},
+        {{"--view", folder}, folder, 1, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const Result result = runHost(c.arguments);
+        EXPECT_TRUE(isOneErrorLine(result)) << "status " << result.status << "\nout: " << result.out
+                                            << "\nerr: " << result.err;
+        EXPECT_EQ(c.status, result.status);
+        EXPECT_NE(std::string::npos, result.err.find(c.mentions)) << result.err;
+        struct stat status;
+        ASSERT_EQ(0, stat(c.target.c_str(), &status));
+        if (S_ISREG(status.st_mode)) {
+            EXPECT_TRUE(bytes == ScratchDir::read(c.target)) << c.target << " changed";
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"song.wav", "sound.png", "linked.png", "folder.png"}), names(dir.path()));
+}
+
+// The image's name ends in .png in any case.
+TEST(ZintelHostPaths, TheViewImagesNameMayEndInAnyCase)
+{
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 1, tone());
+    const Result result = runHost({"--view", dir.path("View.PNG"), sound.path()});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(std::set<std::string>{"View.PNG"}, names(dir.path()));
+}
+
+// A write that fails on the way (here at a file size limit) leaves the old
+// image as it was and no temporary file behind.
+TEST(ZintelHostPaths, AFailedWriteLeavesTheTargetAsItWas)
+{
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 2, std::vector<float>(RATE / 10 * 2, 0.25f));
+    const std::string target = dir.write("view.png", "the old image");
+    Limits limits;
+    limits.fileSize = 4096;
+    const Result result = runHost({"--view", target, sound.path()}, limits);
+    EXPECT_EQ(1, result.status);
+    EXPECT_NE(std::string::npos, result.err.find("zintel-host: cannot write the view's image")) << result.err;
+    EXPECT_EQ("the old image", ScratchDir::read(target));
+    EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
+}
+
+// A folder the host may not write into gets no image and no temporary file.
+TEST(ZintelHostPaths, AnUnwritableFolderGetsNothing)
+{
+    if (0 == geteuid()) {
+        GTEST_SKIP() << "root writes into a folder whatever its permissions";
+    }
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 1, tone());
+    const std::string folder = dir.path("locked");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0500));
+    const Result result = runHost({"--view", folder + "/view.png", sound.path()});
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(1, result.status);
+    EXPECT_TRUE(isOneErrorLine(result)) << result.err;
+    EXPECT_EQ(std::set<std::string>{}, names(folder));
+}
+
+// The host run as root with a device node as its image once deleted the
+// node: it is refused and stays.
+TEST(ZintelHostPaths, ADeviceNodeAsTheViewImageIsRefusedAndStays)
+{
+    const ScratchDir dir;
+    const std::string node = dir.path("full.png");
+    // The node of /dev/full, where every write fails.
+    if (0 != mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 7))) {
+        GTEST_SKIP() << "cannot make a device node (" << strerror(errno) << "): it takes root";
+    }
+    const Result result = runHost({"--view", node, "--duration", "0.1"});
+    EXPECT_TRUE(isOneErrorLine(result)) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("not a regular file")) << result.err;
+    struct stat status;
+    ASSERT_EQ(0, lstat(node.c_str(), &status));
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(std::set<std::string>{"full.png"}, names(dir.path()));
+}
+
+// A FIFO opened for reading or writing blocks until someone opens the other
+// end: as the view's image, the plug-in, the sound file or the executable of
+// the view's bundle it gets an error at once. The host is killed if it hangs.
+TEST(ZintelHostPaths, AFifoGetsAnErrorAtOnce)
+{
+    const ScratchDir dir;
+    const std::string fifo = dir.path("fifo.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    // A copy of the plug-in in a bundle whose executable, as its Info.plist
+    // names it, is a FIFO.
+    const std::string copy = hosttest::copyPluginInBundle(dir, "Fifo");
+    ASSERT_EQ(0, mkfifo(dir.path("Copy.component/Contents/MacOS/Fifo").c_str(), 0600));
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string mentions;
+    } cases[] = {
+        {{"--view", fifo, "--duration", "0.1"}, "not a regular file"},
+        {{"--plugin", fifo, "--duration", "0.1"}, "not a regular file"},
+        {{fifo}, "not a regular file"},
+        {{"--plugin", copy, "--view", dir.path("view.png"), "--duration", "0.1"},
+         "zintel-host: cannot load the plug-in's view bundle"},
+    };
+    Limits limits;
+    limits.killAfter = 10.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const Result result = runHost(c.arguments, limits);
+        EXPECT_FALSE(result.killed) << "hung";
+        EXPECT_EQ(1, result.status);
+        EXPECT_NE(std::string::npos, result.err.find(c.mentions)) << result.err;
+    }
+}
+
+}
