@@ -135,17 +135,16 @@ void View::writePng(const std::string& path) const
 void checkImagePath(const std::string& path, const std::string& input)
 {
     struct stat image;
-    if (0 != stat(path.c_str(), &image)) {
-        // A new file: whether it can be written shows when it is.
-        return;
-    }
-    if (!S_ISREG(image.st_mode)) {
-        fail(1, "%s: cannot write the view's image '%s': not a regular file", PROGRAM, path.c_str());
-    }
     struct stat sound;
-    if (!input.empty() && 0 == stat(input.c_str(), &sound) && image.st_dev == sound.st_dev
-        && image.st_ino == sound.st_ino) {
+    if (!input.empty() && 0 == stat(path.c_str(), &image) && 0 == stat(input.c_str(), &sound)
+        && image.st_dev == sound.st_dev && image.st_ino == sound.st_ino) {
         fail(1, "%s: the view's image '%s' is the file to render", PROGRAM, path.c_str());
+    }
+    // A folder the image cannot go to fails now rather than after the whole
+    // file has been rendered.
+    std::string error;
+    if (!can_write_view_png(path.c_str(), &error)) {
+        fail(1, "%s: cannot write the view's image '%s': %s", PROGRAM, path.c_str(), error.c_str());
     }
 }
 

@@ -66,8 +66,8 @@ private:
 
 // Refuses, before anything is rendered, a path for the view's image that
 // names something other than a regular file (a FIFO would hang the write, a
-// device be replaced), or that names the file to render, `input` (empty for
-// the built-in signal).
+// device be replaced), that names the file to render, `input` (empty for the
+// built-in signal), or beside which no new file can be made.
 void checkImagePath(const std::string& path, const std::string& input);
 
 }

@@ -41,6 +41,39 @@ int create_beside(const std::string& path, std::string* temporary)
     return -1;
 }
 
+// The new file beside a path that names a regular file or nothing, as
+// create_beside makes it; -1, with the reason in `error`, when the path names
+// something else (writing to a FIFO could hang, and renaming over a device
+// would remove it) or when no file can be made.
+int open_beside(const char* path, std::string* temporary, std::string* error)
+{
+    struct stat status;
+    if (0 == stat(path, &status) && !S_ISREG(status.st_mode)) {
+        fail(error, std::string("cannot write ") + path + ": not a regular file");
+        return -1;
+    }
+    const int fd = create_beside(path, temporary);
+    if (fd < 0) {
+        fail(error, std::string("cannot write ") + path + ": " + strerror(errno));
+    }
+    return fd;
+}
+
+}
+
+bool can_write_view_png(const char* path, std::string* error)
+{
+    if (!path) {
+        return fail(error, "no file name");
+    }
+    std::string temporary;
+    const int fd = open_beside(path, &temporary, error);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    unlink(temporary.c_str());
+    return true;
 }
 
 bool write_view_png(const ViewImage& image, const char* path, std::string* error)
@@ -56,19 +89,13 @@ bool write_view_png(const ViewImage& image, const char* path, std::string* error
         || rowBytes * static_cast<unsigned long long>(image.height) != image.rgba.size()) {
         return fail(error, "the image's size does not match its pixels");
     }
-    // A device or a FIFO is no image file: writing to it could hang, and
-    // renaming over it would remove it.
-    struct stat status;
-    if (0 == stat(path, &status) && !S_ISREG(status.st_mode)) {
-        return fail(error, std::string("cannot write ") + path + ": not a regular file");
-    }
     // The image goes to a new file beside the target, which replaces the
     // target only once it is complete: a failed write leaves the target as
     // it was (libpng would remove it) and removes only its own file.
     std::string temporary;
-    const int fd = create_beside(path, &temporary);
+    const int fd = open_beside(path, &temporary, error);
     if (fd < 0) {
-        return fail(error, std::string("cannot write ") + path + ": " + strerror(errno));
+        return false;
     }
     FILE* file = fdopen(fd, "wb");
     if (!file) {

@@ -14,4 +14,10 @@
 // was, and no new file is left behind.
 bool write_view_png(const ViewImage& image, const char* path, std::string* error);
 
+// Whether write_view_png could write to the path now: it names a regular file
+// or nothing, and a new file can be made beside it (one is made and removed).
+// False, with the reason in `error` (may be null), as there. For a caller
+// that would rather fail before long work than after it.
+bool can_write_view_png(const char* path, std::string* error);
+
 #endif

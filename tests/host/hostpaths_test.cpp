@@ -20,6 +20,7 @@
 
 namespace {
 
+using hosttest::CANNOT_OBEY_PERMISSIONS;
 using hosttest::isOneErrorLine;
 using hosttest::Limits;
 using hosttest::Result;
@@ -139,15 +140,17 @@ TEST(ZintelHostPaths, AFailedWriteLeavesTheTargetAsItWas)
 // A folder the host may not write into gets no image and no temporary file.
 TEST(ZintelHostPaths, AnUnwritableFolderGetsNothing)
 {
-    if (0 == geteuid()) {
-        GTEST_SKIP() << "root writes into a folder whatever its permissions";
-    }
     const ScratchDir dir;
     const SoundFile sound(RATE, 1, tone());
     const std::string folder = dir.path("locked");
     ASSERT_EQ(0, mkdir(folder.c_str(), 0500));
-    const Result result = runHost({"--view", folder + "/view.png", sound.path()});
+    Limits limits;
+    limits.obeyPermissions = true;
+    const Result result = runHost({"--view", folder + "/view.png", sound.path()}, limits);
     chmod(folder.c_str(), 0700);
+    if (CANNOT_OBEY_PERMISSIONS == result.status) {
+        GTEST_SKIP() << "cannot give up the power to write into any folder";
+    }
     EXPECT_EQ(1, result.status);
     EXPECT_TRUE(isOneErrorLine(result)) << result.err;
     EXPECT_EQ(std::set<std::string>{}, names(folder));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,6 +50,14 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
             signal(SIGXFSZ, SIG_IGN);
             const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (limits.obeyPermissions) {
+            // What leaves the bounding set is gone after exec, root or not.
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+                if (0 != prctl(PR_CAPBSET_DROP, capability, 0, 0, 0)) {
+                    _exit(CANNOT_OBEY_PERMISSIONS);
+                }
+            }
         }
         execv(HOST, argv.data());
         _exit(127);

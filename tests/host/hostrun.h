@@ -35,7 +35,14 @@ struct Result {
 struct Limits {
     double killAfter = 0.0;
     long fileSize = 0;
+    // Run without the power to override file and folder permissions, which
+    // root has, so that a folder's mode binds the host whoever runs the
+    // tests. A run that cannot give up that power ends with
+    // CANNOT_OBEY_PERMISSIONS.
+    bool obeyPermissions = false;
 };
+
+const int CANNOT_OBEY_PERMISSIONS = 125;
 
 // Runs the host with these arguments; its standard streams go to files
 // that are read back once it has ended.
