@@ -430,16 +430,25 @@ TEST(ZintelHostView, TheViewRefreshesAtTheScreensPaceAndDrawsWhatChanged)
     const int AFTER_END = 6;
     const ScratchDir dir;
     const SoundFile silence(RATE, 1, std::vector<float>(8 * RATE, 0.0f));
-    const SoundFile changing(RATE, 1, noise(8.0));
     const Result quiet = runHost({"--json", "--block", "1", "--view", dir.path("quiet.png"), silence.path()});
-    const Result busy = runHost({"--json", "--block", "1", "--view", dir.path("busy.png"), changing.path()});
     ASSERT_EQ(0, quiet.status) << quiet.err;
-    ASSERT_EQ(0, busy.status) << busy.err;
     const Json quietView = Json::parse(quiet.out).at("view");
-    const Json busyView = Json::parse(busy.out).at("view");
+    // A machine fast enough to render the noise in a few refreshes gets a
+    // longer file.
+    Result busy;
+    Json busyView;
+    for (double seconds = 8.0; seconds <= 128.0; seconds *= 4.0) {
+        const SoundFile changing(RATE, 1, noise(seconds));
+        busy = runHost({"--json", "--block", "1", "--view", dir.path("busy.png"), changing.path()});
+        ASSERT_EQ(0, busy.status) << busy.err;
+        busyView = Json::parse(busy.out).at("view");
+        if (busyView.at("refreshes").get<double>() >= 12.0 + AFTER_END) {
+            break;
+        }
+    }
     // No faster than the screen, in the wall-clock time of the whole run.
-    for (const std::pair<const Result*, const Json*>& run : {std::make_pair(&quiet, &quietView),
-                                                             std::make_pair(&busy, &busyView)}) {
+    using Run = std::pair<const Result*, const Json*>;
+    for (const Run& run : {Run(&quiet, &quietView), Run(&busy, &busyView)}) {
         const double refreshes = run.second->at("refreshes").get<double>();
         EXPECT_LE(refreshes, 60.0 * run.first->seconds + AFTER_END + 1) << run.first->seconds << " s";
         EXPECT_LE(AFTER_END, refreshes);
