@@ -2,6 +2,7 @@
 
 #include "ui/event.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 namespace hwk {
 
@@ -93,6 +94,8 @@ void Controller::removeChangeListener(const ui::ChangeListener* listener)
 
 void Controller::notifyChangeEvent()
 {
+    // A listener may drop the last reference to the controller.
+    const util::Ref<Controller> self = util::retained(this);
     ui::ChangeEvent event(this);
     m_changeListeners.notify(&ui::ChangeListener::stateChanged, event);
 }

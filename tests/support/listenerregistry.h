@@ -27,13 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 namespace qorvtest {
 
 // A listener of every kind the toolkit has; it notes in a journal each time
-// it is told anything.
+// it is told anything, then does what onTold says, if anything.
 class ListenerProbe : public ui::ActionListener,
                       public ui::AdjustmentListener,
                       public ui::ChangeListener,
@@ -88,8 +89,16 @@ public:
     void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { told(); }
     void tileUpdate(ui::BufferedImage*, int, int, bool) override { told(); }
 
+    std::function<void()> onTold;
+
 private:
-    void told() { m_journal->push_back(this); }
+    void told()
+    {
+        m_journal->push_back(this);
+        if (onTold) {
+            onTold();
+        }
+    }
 
     std::vector<ListenerProbe*>* m_journal;
 };
