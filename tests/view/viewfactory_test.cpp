@@ -291,4 +291,51 @@ TEST_F(ViewFactoryTest, TheListenersOfAViewGoWithItsPanel)
     EXPECT_EQ(2, m_controller->getRefCount());
 }
 
+// A script's own clean-up unregisters its controller listener when it hears
+// that the panel died, as the view's script does. It may hear it before the
+// factory unregisters what the view's scripts left, or, when it registered
+// after the description was read (here from the test, as from a click),
+// after: either way the host goes on.
+TEST_F(ViewFactoryTest, AScriptsCleanUpMayRunBeforeOrAfterTheFactorys)
+{
+    const std::string script = "from qorv import ui, util\n"
+                               "class Counting(ui.ChangeListener):\n"
+                               "    def stateChanged(self, event):\n"
+                               "        sys.zintelHeard += 1\n"
+                               "class Closer(util.ReferenceListener):\n"
+                               "    def removeReferences(self, dead):\n"
+                               "        controller.removeChangeListener(listener)\n"
+                               "        sys.zintelClosed += 1\n"
+                               "sys.zintelHeard = 0\n"
+                               "sys.zintelClosed = 0\n"
+                               "listener = Counting()\n"
+                               "listener.__disown__()\n"
+                               "controller.addChangeListener(listener)\n"
+                               "closer = Closer()\n"
+                               "closer.__disown__()\n"
+                               "sys.zintelClose = lambda: panel.addReferenceListener(closer)\n";
+    const struct {
+        const char* when;
+        const char* registration;
+        const char* later;
+    } cases[] = {
+        {"while the description is read", "sys.zintelClose()\n", "None"},
+        {"after the description was read", "", "sys.zintelClose()"},
+    };
+    for (const auto& c : cases) {
+        describe("<script>\n" + script + c.registration + "</script>");
+        LogCapture log;
+        util::Ref<ui::NativePanel> panel = createView();
+        ASSERT_NE(nullptr, panel.get()) << c.when;
+        qorvtest::Script test;
+        EXPECT_EQ("None", test.eval(std::string("(lambda sys: ") + c.later + ")(__import__('sys'))")) << c.when;
+        m_controller->fire();
+        panel.reset();
+        m_controller->fire();
+        EXPECT_EQ("1 1", test.eval("'%d %d' % (__import__('sys').zintelHeard, __import__('sys').zintelClosed)"))
+            << c.when;
+        EXPECT_EQ(std::vector<std::string>{}, log.lines()) << c.when;
+    }
+}
+
 }
