@@ -92,6 +92,11 @@ void Controller::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+unsigned int Controller::getChangeListenerCount() const
+{
+    return m_changeListeners.count();
+}
+
 void Controller::notifyChangeEvent()
 {
     // A listener may drop the last reference to the controller.
