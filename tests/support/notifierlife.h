@@ -24,20 +24,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace qorvtest {
 
 // Make::make() gives a new notifier in an owning holder, the only one;
-// Add registers a listener with it; Fire::fire(notifier) makes it tell its
-// listeners.
+// Add registers a listener with it, a member of the notifier or a function
+// given both (for a part that tells on the notifier's behalf);
+// Fire::fire(notifier) makes it tell its listeners.
 template <typename Make, auto Add, typename Fire>
 struct Notification {
     static auto make() { return Make::make(); }
     template <typename Notifier>
     static void add(Notifier& notifier, ListenerProbe* listener)
     {
-        (notifier.*Add)(listener);
+        if constexpr (std::is_member_function_pointer<decltype(Add)>::value) {
+            (notifier.*Add)(listener);
+        } else {
+            Add(notifier, listener);
+        }
     }
     template <typename Notifier>
     static void fire(Notifier& notifier)

@@ -8,6 +8,7 @@
 #include "ui/bufferedimage.h"
 #include "ui/carbonpanel.h"
 #include "ui/event.h"
+#include "ui/imageproducer.h"
 #include "ui/nativepanel.h"
 #include "util/ref.h"
 
@@ -71,6 +72,16 @@ struct UnlockTile {
     static void fire(ui::BufferedImage& image) { image.releaseWritableTile(0, 0); }
 };
 
+// The image's producer serves its consumers on the image's behalf.
+void add_consumer(ui::BufferedImage& image, ui::ImageConsumer* consumer)
+{
+    image.getSource()->addConsumer(consumer);
+}
+
+struct Produce {
+    static void fire(ui::BufferedImage& image) { image.getSource()->produce(); }
+};
+
 // The creator's reference is the only one besides the view's: dropping it
 // lets the view go, and the view the panel.
 struct MakePanel {
@@ -84,6 +95,7 @@ using Notifications = ::testing::Types<
     qorvtest::Notification<MakeComponent, &ui::Component::addMouseWheelListener, Wheel>,
     qorvtest::Notification<MakeImage, &ui::BufferedImage::addTileListener, LockTile>,
     qorvtest::Notification<MakeLockedImage, &ui::BufferedImage::addTileListener, UnlockTile>,
+    qorvtest::Notification<MakeImage, &add_consumer, Produce>,
     qorvtest::Notification<MakePanel, &ui::NativePanel::addComponentListener, MoveAndResize>>;
 
 // The stub is nobody's counted object; it holds the component it tells of
