@@ -222,14 +222,17 @@ TEST_F(ZintelControllerTest, ListenersHearTheGenericControllersEvents)
     EXPECT_EQ(std::vector<void*>({static_cast<hwk::Controller*>(m_generic.get())}), listener.sources);
 }
 
+// Counts the events it hears.
+class Counter : public ui::ChangeListener {
+public:
+    void stateChanged(ui::ChangeEvent&) override { ++heard; }
+    int heard = 0;
+};
+
 // A view's listeners go with its panel; the generic controller's others stay.
 TEST_F(ZintelControllerTest, RemovingItsListenersLeavesOnlyThoseRegisteredElsewhere)
 {
-    class Counter : public ui::ChangeListener {
-    public:
-        void stateChanged(ui::ChangeEvent&) override { ++heard; }
-        int heard = 0;
-    } twice, once, elsewhere;
+    Counter twice, once, elsewhere;
     m_meter->addChangeListener(&twice);
     m_meter->addChangeListener(&once);
     m_meter->addChangeListener(&twice);
@@ -253,11 +256,7 @@ TEST_F(ZintelControllerTest, RemovingItsListenersLeavesOnlyThoseRegisteredElsewh
 // never registered, removing stays a contract violation.
 TEST_F(ZintelControllerTest, AListenerTakenOutWithTheViewMayStillBeRemovedOncePerRegistration)
 {
-    class Counter : public ui::ChangeListener {
-    public:
-        void stateChanged(ui::ChangeEvent&) override { ++heard; }
-        int heard = 0;
-    } twice, once, never;
+    Counter twice, once, never;
     m_meter->addChangeListener(&twice);
     m_meter->addChangeListener(&once);
     m_meter->addChangeListener(&twice);
