@@ -17,7 +17,6 @@
 #include "ui/layoutmanager.h"
 #include "ui/nativepanel.h"
 #include "ui/xmlreader.h"
-#include "util/file.h"
 #include "util/ref.h"
 #include "viewtest.h"
 #include "zntl/levelmeter.h"
@@ -27,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,10 +220,8 @@ TEST_F(DataFolderClickTest, ResetResetsClipAndHoldOfBothChannels)
 TEST(DataFolderScript, ClosingTheViewRemovesItsControllerListener)
 {
     ASSERT_TRUE(viewtest::startScripting());
-    ASSERT_TRUE(platform::register_bundle(ZINTEL_BUNDLE_IDENTIFIER, QORV_BUNDLE_DIR));
-    const std::unique_ptr<char, void (*)(void*)> folder(util::get_module_path(ZINTEL_BUNDLE_IDENTIFIER), free);
-    platform::unregister_bundle(ZINTEL_BUNDLE_IDENTIFIER);
-    ASSERT_TRUE(folder);
+    // The data folder lies beside the bundle.
+    const std::string description = QORV_BUNDLE_DIR "/../Quorvane Zintel Demo Data/zintel.xml";
     const util::Ref<RecordingController> generic = util::adopt(new RecordingController());
     const util::Ref<zntl::ZintelController> meterController =
         util::adopt(new zntl::ZintelController(generic.get(), ZINTEL_BUNDLE_IDENTIFIER));
@@ -235,8 +230,7 @@ TEST(DataFolderScript, ClosingTheViewRemovesItsControllerListener)
     util::Ref<ui::NativePanel> panel;
     {
         qorvtest::LogCapture log;
-        const ui::XmlReader reader((std::string(folder.get()) + "Quorvane Zintel Demo Data/zintel.xml").c_str(),
-                                   ui::NATIVE_PEER_TYPE_NSVIEW, &global, 1);
+        const ui::XmlReader reader(description.c_str(), ui::NATIVE_PEER_TYPE_NSVIEW, &global, 1);
         panel = util::retained(reader.getNativePanel());
         EXPECT_EQ(std::vector<std::string>{}, log.lines());
     }
