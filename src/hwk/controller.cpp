@@ -2,6 +2,7 @@
 
 #include "ui/event.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 namespace hwk {
 
@@ -91,8 +92,15 @@ void Controller::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+unsigned int Controller::getChangeListenerCount() const
+{
+    return m_changeListeners.count();
+}
+
 void Controller::notifyChangeEvent()
 {
+    // A listener may drop the last reference to the controller.
+    const util::Ref<Controller> self = util::retained(this);
     ui::ChangeEvent event(this);
     m_changeListeners.notify(&ui::ChangeListener::stateChanged, event);
 }

@@ -44,6 +44,8 @@ protected:
     // One event, whose source is this controller, to every listener in turn;
     // a listener may unregister while it is told.
     void notifyChangeEvent();
+    // The number of distinct listeners: one registered twice counts once.
+    unsigned int getChangeListenerCount() const;
 
 private:
     util::ListenerList<ui::ChangeListener> m_changeListeners;

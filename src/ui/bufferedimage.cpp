@@ -133,6 +133,7 @@ Raster* BufferedImage::getWritableTile(int tileX, int tileY)
     }
     m_writeLocks[tileY][tileX] = true;
     ++m_nLockedTiles;
+    const util::Ref<BufferedImage> self = util::retained(this);
     m_tileListeners.notify(&TileListener::tileUpdate, this, tileX, tileY, true);
     return m_tiles[tileY][tileX];
 }
@@ -144,6 +145,7 @@ void BufferedImage::releaseWritableTile(int tileX, int tileY)
     UTIL_ASSERT(m_nLockedTiles > 0);
     m_writeLocks[tileY][tileX] = false;
     --m_nLockedTiles;
+    const util::Ref<BufferedImage> self = util::retained(this);
     m_tileListeners.notify(&TileListener::tileUpdate, this, tileX, tileY, false);
 }
 

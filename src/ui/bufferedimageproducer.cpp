@@ -4,6 +4,7 @@
 #include "ui/colormodel.h"
 #include "ui/raster.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 namespace ui {
 
@@ -15,6 +16,8 @@ BufferedImageProducer::BufferedImageProducer(BufferedImage* image)
 
 void BufferedImageProducer::produce()
 {
+    // A consumer may let the image go, and this producer with it.
+    const util::Ref<BufferedImage> image = util::retained(m_image);
     const ColorModel* colorModel = m_image->getColorModel();
     UTIL_ASSERT(0 != colorModel);
     const int width = m_image->getWidth();

@@ -6,6 +6,7 @@
 #include "ui/listeners.h"
 #include "ui/repaintmanager.h"
 #include "util/assert.h"
+#include "util/ref.h"
 #include "util/refcount.h"
 
 #include <vector>
@@ -61,6 +62,7 @@ void CarbonPanel::notifyComponent(unsigned int id)
     if (0 == m_component) {
         return;
     }
+    const util::Ref<Component> component = util::retained(m_component);
     ComponentEvent e(m_component, id);
     const std::vector<ComponentListener*> listeners = m_componentListeners.m_listeners;
     for (ComponentListener* listener : listeners) {

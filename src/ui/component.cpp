@@ -10,6 +10,7 @@
 #include "ui/rootpane.h"
 #include "ui/initialize.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -405,6 +406,7 @@ void Component::setBounds(const Rectangle& bounds)
     if (bounds == m_bounds) {
         return;
     }
+    const util::Ref<Component> self = util::retained(this);
     const bool moved = bounds.x != m_bounds.x || bounds.y != m_bounds.y;
     const bool resized = bounds.width != m_bounds.width || bounds.height != m_bounds.height;
     m_bounds = bounds;
@@ -679,6 +681,7 @@ void Component::processKeyEvent(KeyEvent&)
 
 void Component::processMouseEvent(MouseEvent& e)
 {
+    const util::Ref<Component> self = util::retained(this);
     const unsigned int id = e.getId();
     void (MouseListener::*handler)(MouseEvent&) = 0;
     switch (id) {
@@ -704,6 +707,7 @@ void Component::processMouseEvent(MouseEvent& e)
 
 void Component::processMouseMotionEvent(MouseEvent& e)
 {
+    const util::Ref<Component> self = util::retained(this);
     const unsigned int id = e.getId();
     if (MOUSE_EVENT_TYPE_DRAGGED == id) {
         m_mouseMotionListeners.notify(&MouseMotionListener::mouseDragged, e);
@@ -715,6 +719,7 @@ void Component::processMouseMotionEvent(MouseEvent& e)
 
 void Component::processMouseWheelEvent(MouseWheelEvent& e)
 {
+    const util::Ref<Component> self = util::retained(this);
     m_mouseWheelListeners.notify(&MouseWheelListener::mouseWheelMoved, e);
 }
 

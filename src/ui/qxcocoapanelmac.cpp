@@ -511,6 +511,8 @@ void QXCocoaPanel::viewWillMoveToWindow(NSWindow*)
 void QXCocoaPanel::reshape(id self, id)
 {
     QXCocoaPanel* view = static_cast<QXCocoaPanel*>(self);
+    // A component listener told of the move may let the view go.
+    view->retain();
     const NSRect frame = view->frame();
     ui::Context* context = view->m_context;
     if (0 != context) {
@@ -544,6 +546,7 @@ void QXCocoaPanel::reshape(id self, id)
     if (resized) {
         view->notifyComponentResized();
     }
+    view->release();
 }
 
 // Geometry -----------------------------------------------------------------
@@ -599,6 +602,9 @@ void QXCocoaPanel::notifyComponent(unsigned int id)
     if (0 == m_component) {
         return;
     }
+    // A listener may let the view go, and the component with it.
+    retain();
+    const util::Ref<ui::Component> component = util::retained(m_component);
     ui::ComponentEvent e(m_component, id);
     // The listeners registered when the notification starts, whatever they
     // add or remove meanwhile.
@@ -619,6 +625,7 @@ void QXCocoaPanel::notifyComponent(unsigned int id)
             break;
         }
     }
+    release();
 }
 
 void QXCocoaPanel::notifyComponentMoved()

@@ -3,6 +3,7 @@
 #include "ui/event.h"
 #include "ui/image.h"
 #include "ui/widgetfields.h"
+#include "util/ref.h"
 
 namespace zntl {
 
@@ -33,6 +34,8 @@ LevelMeter::~LevelMeter()
 
 void LevelMeter::stateChanged(ui::ChangeEvent&)
 {
+    // A listener may drop the meter; it repaints after telling them.
+    const util::Ref<LevelMeter> self = util::retained(this);
     fireStateChanged();
     repaint();
 }
@@ -52,6 +55,7 @@ void LevelMeter::setLedMaskImage(ui::Image* ledMask)
     if (ledMask == m_ledMask) {
         return;
     }
+    const util::Ref<LevelMeter> self = util::retained(this);
     if (0 != m_ledMask) {
         util::release(m_ledMask, __FILE__);
     }
@@ -216,6 +220,7 @@ void LevelMeter::setTickWidth(int width)
 
 void LevelMeter::fireStateChanged()
 {
+    const util::Ref<LevelMeter> self = util::retained(this);
     ui::ChangeEvent event(this);
     m_changeListeners.notify(&ui::ChangeListener::stateChanged, event);
 }

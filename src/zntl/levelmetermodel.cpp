@@ -2,6 +2,7 @@
 
 #include "ui/event.h"
 #include "util/assert.h"
+#include "util/ref.h"
 
 namespace zntl {
 
@@ -166,6 +167,9 @@ void LevelMeterModel::setTickWidth(int width)
 
 void LevelMeterModel::fireStateChanged()
 {
+    // A listener may drop the last reference to the model: a meter told of
+    // the change may be given another model, or be let go itself.
+    const util::Ref<LevelMeterModel> self = util::retained(this);
     ui::ChangeEvent event(this);
     m_changeListeners.notify(&ui::ChangeListener::stateChanged, event);
 }

@@ -230,6 +230,11 @@ void ZintelController::addChangeListener(ui::ChangeListener* listener)
 
 void ZintelController::removeChangeListener(const ui::ChangeListener* listener)
 {
+    // Taken out when the panel died, before the script got to it.
+    if (!m_changeListeners.containsListener(listener) && m_takenOutListeners.containsListener(listener)) {
+        m_takenOutListeners.removeListener(listener);
+        return;
+    }
     m_controller->removeChangeListener(listener);
     m_changeListeners.removeListener(listener);
 }
@@ -237,7 +242,9 @@ void ZintelController::removeChangeListener(const ui::ChangeListener* listener)
 void ZintelController::removeChangeListeners()
 {
     while (m_changeListeners.count() > 0) {
-        removeChangeListener(m_changeListeners.at(0));
+        ui::ChangeListener* listener = m_changeListeners.at(0);
+        m_takenOutListeners.addListener(listener);
+        removeChangeListener(listener);
     }
 }
 

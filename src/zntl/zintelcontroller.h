@@ -66,7 +66,11 @@ public:
     void setPinkNoiseRightEnabled(bool enabled);
 
     // Registered with the generic controller, whose events name it as their
-    // source.
+    // source. A listener that removeChangeListeners took out may still be
+    // removed, once per registration, and nothing more happens: a script's
+    // own clean-up may hear of its panel's death after the view did.
+    // Removing any other listener that is not registered is a contract
+    // violation of the generic controller's registry.
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
 
@@ -84,6 +88,9 @@ private:
     util::CString m_moduleName;
     // What was registered through this controller, with its counts.
     util::ListenerList<ui::ChangeListener> m_changeListeners;
+    // What removeChangeListeners took out, with the counts that its
+    // registrants have not removed themselves yet.
+    util::ListenerList<ui::ChangeListener> m_takenOutListeners;
 };
 
 }

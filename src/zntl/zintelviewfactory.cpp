@@ -24,7 +24,9 @@ const char DATA_FOLDER[] = "Quorvane Zintel Demo Data/";
 
 // Unregisters the listeners that a view's scripts registered through its
 // meter controller when the view's panel dies, so that no parameter change
-// reaches them afterwards. It deletes itself then.
+// reaches them afterwards. It deletes itself then. A script's own clean-up
+// that hears of the death after it may still remove its listener: the
+// controller remembers what was taken out.
 class _ViewListeners : public util::ReferenceListener {
 public:
     explicit _ViewListeners(ZintelController* controller)

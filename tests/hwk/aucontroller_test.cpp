@@ -6,6 +6,7 @@
 #include "runloop/NSRunLoop.h"
 #include "support/listenerregistry.h"
 #include "support/logcapture.h"
+#include "support/notifierlife.h"
 #include "support/recordingcontroller.h"
 #include "ui/event.h"
 #include "util/ref.h"
@@ -384,9 +385,12 @@ struct FireController {
 using ControllerRegistries =
     ::testing::Types<qorvtest::NotifyingRegistry<MakeController, &hwk::Controller::addChangeListener,
                                                  &hwk::Controller::removeChangeListener, FireController>>;
+using ControllerNotifications =
+    ::testing::Types<qorvtest::Notification<MakeController, &hwk::Controller::addChangeListener, FireController>>;
 
 }
 
 namespace qorvtest {
 INSTANTIATE_TYPED_TEST_SUITE_P(Controller, ListenerRegistry, ControllerRegistries);
+INSTANTIATE_TYPED_TEST_SUITE_P(Controller, NotifierLife, ControllerNotifications);
 }

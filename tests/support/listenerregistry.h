@@ -20,6 +20,7 @@
 // A registry without count and index is read by its notifications: Fire
 // sends one event (or one short burst) to every registered listener.
 
+#include "ui/imageconsumer.h"
 #include "ui/imagelistener.h"
 #include "ui/listeners.h"
 #include "ui/tilelistener.h"
@@ -27,17 +28,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 namespace qorvtest {
 
-// A listener of every kind the toolkit has; it notes in a journal each time
-// it is told anything.
+// A listener of every kind the toolkit has, and an image consumer; it notes
+// in a journal each time it is told anything, then does what onTold says, if
+// anything.
 class ListenerProbe : public ui::ActionListener,
                       public ui::AdjustmentListener,
                       public ui::ChangeListener,
                       public ui::ComponentListener,
+                      public ui::ImageConsumer,
                       public ui::ImageListener,
                       public ui::KeyListener,
                       public ui::MenuDragMouseListener,
@@ -60,6 +64,11 @@ public:
     void componentMoved(ui::ComponentEvent&) override { told(); }
     void componentResized(ui::ComponentEvent&) override { told(); }
     void componentShown(ui::ComponentEvent&) override { told(); }
+    void imageComplete(ui::ImageStatus) override { told(); }
+    void setColorModel(const ui::ColorModel&) override { told(); }
+    void setDimensions(int, int) override { told(); }
+    void setHints(int) override { told(); }
+    void setPixels(int, int, int, int, const ui::ColorModel&, const void*, int, int) override { told(); }
     bool imageUpdate(ui::Image*, ui::ImageUpdateType, int, int, int, int) override
     {
         told();
@@ -88,8 +97,16 @@ public:
     void popupMenuWillBecomeVisible(ui::PopupMenuEvent&) override { told(); }
     void tileUpdate(ui::BufferedImage*, int, int, bool) override { told(); }
 
+    std::function<void()> onTold;
+
 private:
-    void told() { m_journal->push_back(this); }
+    void told()
+    {
+        m_journal->push_back(this);
+        if (onTold) {
+            onTold();
+        }
+    }
 
     std::vector<ListenerProbe*>* m_journal;
 };

@@ -4,7 +4,8 @@
 // A view-side controller without a plug-in behind it: it answers parameter
 // reads from values a test sets and property reads from bytes a test gives,
 // and records every call of the four operations, so that a test sees exactly
-// which ids, sizes and values a caller used.
+// which ids, sizes and values a caller used. A test tells its listeners with
+// fire and counts them with getChangeListenerCount.
 
 #include "hwk/controller.h"
 
@@ -71,6 +72,7 @@ public:
     }
 
     void fire() { notifyChangeEvent(); }
+    using hwk::Controller::getChangeListenerCount;
 
     std::map<unsigned, double> parameters;
     std::map<unsigned, std::vector<unsigned char>> properties;

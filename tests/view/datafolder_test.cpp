@@ -16,11 +16,13 @@
 #include "ui/label.h"
 #include "ui/layoutmanager.h"
 #include "ui/nativepanel.h"
+#include "ui/xmlreader.h"
 #include "util/ref.h"
 #include "viewtest.h"
 #include "zntl/levelmeter.h"
 #include "zntl/zintelbuild.h"
 #include "zntl/zintelconstants.h"
+#include "zntl/zintelcontroller.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,32 @@ TEST_F(DataFolderClickTest, ResetResetsClipAndHoldOfBothChannels)
                                                             {zntl::ZINTEL_PROPERTY_RESET_CLIP, 1},
                                                             {zntl::ZINTEL_PROPERTY_RESET_PEAK_HOLD, 1}};
     EXPECT_EQ(expected, written);
+}
+
+// The script lets go of its controller listener itself when the panel dies.
+// Read here without the view factory, whose clean-up would hide a script
+// that forgot.
+TEST(DataFolderScript, ClosingTheViewRemovesItsControllerListener)
+{
+    ASSERT_TRUE(viewtest::startScripting());
+    // The data folder lies beside the bundle.
+    const std::string description = QORV_BUNDLE_DIR "/../Quorvane Zintel Demo Data/zintel.xml";
+    const util::Ref<RecordingController> generic = util::adopt(new RecordingController());
+    const util::Ref<zntl::ZintelController> meterController =
+        util::adopt(new zntl::ZintelController(generic.get(), ZINTEL_BUNDLE_IDENTIFIER));
+    const ui::XmlReader::GlobalVariable global = {"controller", "qorv.zntl", "_p_zntl__ZintelController",
+                                                  meterController.get()};
+    util::Ref<ui::NativePanel> panel;
+    {
+        qorvtest::LogCapture log;
+        const ui::XmlReader reader(description.c_str(), ui::NATIVE_PEER_TYPE_NSVIEW, &global, 1);
+        panel = util::retained(reader.getNativePanel());
+        EXPECT_EQ(std::vector<std::string>{}, log.lines());
+    }
+    ASSERT_NE(nullptr, panel.get());
+    EXPECT_EQ(1u, generic->getChangeListenerCount()) << "the check box follows Peak Hold";
+    panel.reset();
+    EXPECT_EQ(0u, generic->getChangeListenerCount());
 }
 
 // When the panel dies the script stops its timer and lets go of its meters;

@@ -157,6 +157,65 @@ TEST_F(ViewFactoryTest, AMissingDescriptionGivesAnEmptyPanel)
     EXPECT_EQ(0u, panel->getContentPane()->getComponentCount());
 }
 
+// A meter's script listener may let go of the meter's model, or of the meter
+// itself, while the meter tells it of a change: both stay until every
+// listener has been told and the meter has repainted. Only the address
+// sanitizer's build sees a notifier that goes on with its freed self.
+TEST_F(ViewFactoryTest, AMetersScriptListenerMayLetTheMeterOrItsModelGo)
+{
+    const std::string told = "from qorv import ui, util, zntl\n"
+                             "heard = []\n"
+                             "class Told(ui.ChangeListener):\n"
+                             "    def __init__(self, name, act):\n"
+                             "        ui.ChangeListener.__init__(self)\n"
+                             "        self.name, self.act = name, act\n"
+                             "    def stateChanged(self, event):\n"
+                             "        heard.append(self.name)\n"
+                             "        self.act()\n";
+    const struct {
+        const char* what;
+        const char* script;
+        const char* heard;
+    } cases[] = {
+        // Told again of the new model, inside the first telling.
+        {"the meter lets its model go",
+         "meter = zntl.LevelMeter()\n"
+         "first = Told('first', lambda: meter.setModel(None))\n"
+         "second = Told('second', lambda: None)\n"
+         "meter.addChangeListener(first)\n"
+         "meter.addChangeListener(second)\n"
+         "meter.setLevel(0.5)\n"
+         "meter.removeChangeListener(first)\n"
+         "meter.removeChangeListener(second)\n"
+         "util.release(meter)\n",
+         "first first second second"},
+        {"the panel lets the meter go",
+         "area = panel.getContentPane()\n"
+         "model = zntl.LevelMeterModel(-60, 0, -10)\n"
+         "meter = zntl.LevelMeter()\n"
+         "meter.setModel(model)\n"
+         "first = Told('first', lambda: area.remove(0))\n"
+         "second = Told('second', lambda: None)\n"
+         "meter.addChangeListener(first)\n"
+         "meter.addChangeListener(second)\n"
+         "area.add(meter, None)\n"
+         "util.release(meter)\n"
+         "del meter\n"
+         "model.setLevel(-3)\n"
+         "util.release(model)\n",
+         "first second"},
+    };
+    for (const auto& c : cases) {
+        describe("<script>\n" + told + c.script + "panel.setName(' '.join(heard))\n</script>");
+        LogCapture log;
+        const util::Ref<ui::NativePanel> panel = createView();
+        ASSERT_NE(nullptr, panel.get()) << c.what;
+        EXPECT_STREQ(c.heard, panel->getName()) << c.what;
+        EXPECT_EQ(std::vector<std::string>{}, log.lines()) << c.what;
+        EXPECT_EQ(0u, panel->getContentPane()->getComponentCount()) << c.what;
+    }
+}
+
 // An interpreter that cannot start, in a process of its own (a process
 // starts its interpreter once): every view is an empty panel, the first
 // start warns why, and no later view tries again.
@@ -230,6 +289,53 @@ TEST_F(ViewFactoryTest, TheListenersOfAViewGoWithItsPanel)
     m_controller->fire();
     EXPECT_EQ("1", script.eval("__import__('sys').zintelHeard"));
     EXPECT_EQ(2, m_controller->getRefCount());
+}
+
+// A script's own clean-up unregisters its controller listener when it hears
+// that the panel died, as the view's script does. It may hear it before the
+// factory unregisters what the view's scripts left, or, when it registered
+// after the description was read (here from the test, as from a click),
+// after: either way the host goes on.
+TEST_F(ViewFactoryTest, AScriptsCleanUpMayRunBeforeOrAfterTheFactorys)
+{
+    const std::string script = "from qorv import ui, util\n"
+                               "class Counting(ui.ChangeListener):\n"
+                               "    def stateChanged(self, event):\n"
+                               "        sys.zintelHeard += 1\n"
+                               "class Closer(util.ReferenceListener):\n"
+                               "    def removeReferences(self, dead):\n"
+                               "        controller.removeChangeListener(listener)\n"
+                               "        sys.zintelClosed += 1\n"
+                               "sys.zintelHeard = 0\n"
+                               "sys.zintelClosed = 0\n"
+                               "listener = Counting()\n"
+                               "listener.__disown__()\n"
+                               "controller.addChangeListener(listener)\n"
+                               "closer = Closer()\n"
+                               "closer.__disown__()\n"
+                               "sys.zintelClose = lambda: panel.addReferenceListener(closer)\n";
+    const struct {
+        const char* when;
+        const char* registration;
+        const char* later;
+    } cases[] = {
+        {"while the description is read", "sys.zintelClose()\n", "None"},
+        {"after the description was read", "", "sys.zintelClose()"},
+    };
+    for (const auto& c : cases) {
+        describe("<script>\n" + script + c.registration + "</script>");
+        LogCapture log;
+        util::Ref<ui::NativePanel> panel = createView();
+        ASSERT_NE(nullptr, panel.get()) << c.when;
+        qorvtest::Script test;
+        EXPECT_EQ("None", test.eval(std::string("(lambda sys: ") + c.later + ")(__import__('sys'))")) << c.when;
+        m_controller->fire();
+        panel.reset();
+        m_controller->fire();
+        EXPECT_EQ("1 1", test.eval("'%d %d' % (__import__('sys').zintelHeard, __import__('sys').zintelClosed)"))
+            << c.when;
+        EXPECT_EQ(std::vector<std::string>{}, log.lines()) << c.when;
+    }
 }
 
 }

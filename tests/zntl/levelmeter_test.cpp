@@ -1,4 +1,5 @@
 #include "support/listenerregistry.h"
+#include "support/notifierlife.h"
 #include "ui/bufferedimage.h"
 #include "util/ref.h"
 #include "zntl/levelmeter.h"
@@ -296,6 +297,22 @@ struct ToggleTicks {
     }
 };
 
+struct ReplaceModel {
+    static void fire(LevelMeter& meter) { meter.setModel(util::adopt(new LevelMeterModel()).get()); }
+};
+
+struct ReplaceMask {
+    static void fire(LevelMeter& meter) { meter.setLedMaskImage(util::adopt(new ui::BufferedImage(4, 4)).get()); }
+};
+
+// The meter tells its listeners of its model's changes (and repaints after),
+// of a new model and of a new mask.
+using LevelMeterNotifications =
+    ::testing::Types<qorvtest::Notification<MakeModel, &LevelMeterModel::addChangeListener, ToggleTicks>,
+                     qorvtest::Notification<MakeMeter, &LevelMeter::addChangeListener, ToggleTicks>,
+                     qorvtest::Notification<MakeMeter, &LevelMeter::addChangeListener, ReplaceModel>,
+                     qorvtest::Notification<MakeMeter, &LevelMeter::addChangeListener, ReplaceMask>>;
+
 using LevelMeterRegistries = ::testing::Types<
     qorvtest::NotifyingRegistry<MakeModel, &LevelMeterModel::addChangeListener, &LevelMeterModel::removeChangeListener,
                                 ToggleTicks>,
@@ -306,4 +323,5 @@ using LevelMeterRegistries = ::testing::Types<
 
 namespace qorvtest {
 INSTANTIATE_TYPED_TEST_SUITE_P(LevelMeter, ListenerRegistry, LevelMeterRegistries);
+INSTANTIATE_TYPED_TEST_SUITE_P(LevelMeter, NotifierLife, LevelMeterNotifications);
 }

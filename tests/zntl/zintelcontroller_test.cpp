@@ -222,14 +222,17 @@ TEST_F(ZintelControllerTest, ListenersHearTheGenericControllersEvents)
     EXPECT_EQ(std::vector<void*>({static_cast<hwk::Controller*>(m_generic.get())}), listener.sources);
 }
 
+// Counts the events it hears.
+class Counter : public ui::ChangeListener {
+public:
+    void stateChanged(ui::ChangeEvent&) override { ++heard; }
+    int heard = 0;
+};
+
 // A view's listeners go with its panel; the generic controller's others stay.
 TEST_F(ZintelControllerTest, RemovingItsListenersLeavesOnlyThoseRegisteredElsewhere)
 {
-    class Counter : public ui::ChangeListener {
-    public:
-        void stateChanged(ui::ChangeEvent&) override { ++heard; }
-        int heard = 0;
-    } twice, once, elsewhere;
+    Counter twice, once, elsewhere;
     m_meter->addChangeListener(&twice);
     m_meter->addChangeListener(&once);
     m_meter->addChangeListener(&twice);
@@ -246,6 +249,39 @@ TEST_F(ZintelControllerTest, RemovingItsListenersLeavesOnlyThoseRegisteredElsewh
     m_generic->fire();
     EXPECT_EQ(2, once.heard);
     m_generic->removeChangeListener(&elsewhere);
+}
+
+// A script's clean-up may come after the view's: what the view took out may
+// still be removed, once per registration; beyond that, and for a listener
+// never registered, removing stays a contract violation.
+TEST_F(ZintelControllerTest, AListenerTakenOutWithTheViewMayStillBeRemovedOncePerRegistration)
+{
+    Counter twice, once, never;
+    m_meter->addChangeListener(&twice);
+    m_meter->addChangeListener(&once);
+    m_meter->addChangeListener(&twice);
+    m_meter->removeChangeListeners();
+    m_meter->removeChangeListener(&twice);
+    m_meter->removeChangeListener(&once);
+    m_meter->removeChangeListener(&twice);
+    m_generic->fire();
+    EXPECT_EQ(0, twice.heard);
+    EXPECT_EQ(0, once.heard);
+    const char* const absent = "Assertion failed: \\(0\\), function removeListener";
+    EXPECT_DEATH(m_meter->removeChangeListener(&once), absent);
+    EXPECT_DEATH(m_meter->removeChangeListener(&never), absent);
+
+    // Registered again, a listener is heard and removed as any other.
+    m_meter->addChangeListener(&once);
+    m_meter->removeChangeListeners();
+    m_meter->addChangeListener(&once);
+    m_generic->fire();
+    EXPECT_EQ(1, once.heard);
+    m_meter->removeChangeListener(&once);
+    m_meter->removeChangeListener(&once);
+    m_generic->fire();
+    EXPECT_EQ(1, once.heard);
+    EXPECT_DEATH(m_meter->removeChangeListener(&once), absent);
 }
 
 TEST_F(ZintelControllerTest, AChannelAboveOneIsAContractViolation)
