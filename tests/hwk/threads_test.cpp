@@ -1,10 +1,14 @@
+#include "support/realtimewatch.h"
 #include "testplugin.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using namespace hwktest;
 
@@ -179,6 +183,203 @@ TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
     EXPECT_EQ(noErr, host.render(512));
     EXPECT_EQ(callsBefore + 1, host.plugin()->kernel(0)->m_calls.load());
     EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+}
+
+// A render call that another thread makes while the instance is being
+// uninitialised or closed: its own buffers, so that it shares nothing with
+// the host's audio thread. It must be refused without a lock, an allocation
+// or a touch of its buffers.
+struct RefusedRender {
+    explicit RefusedRender(AudioUnit unit)
+        : storage(AudioBufferListSize(2))
+    {
+        AudioBufferList* list = reinterpret_cast<AudioBufferList*>(storage.data());
+        list->mNumberBuffers = 2;
+        for (unsigned c = 0; c < 2; ++c) {
+            samples[c].assign(64, TestHost::OUTPUT_SENTINEL);
+            list->mBuffers[c] = AudioBuffer{1, 64 * sizeof(float), samples[c].data()};
+        }
+        AudioTimeStamp timeStamp = {};
+        qorvtest::RealTimeWatch watch;
+        result = AudioUnitRender(unit, &flags, &timeStamp, 0, 64, list);
+        watch.stop();
+        allocations = watch.allocations();
+        locks = watch.locks();
+    }
+
+    bool untouched() const
+    {
+        for (const std::vector<float>& channel : samples) {
+            for (float sample : channel) {
+                if (TestHost::OUTPUT_SENTINEL != sample) {
+                    return false;
+                }
+            }
+        }
+        return 0 == flags;
+    }
+
+    std::vector<unsigned char> storage;
+    std::vector<float> samples[2];
+    AudioUnitRenderActionFlags flags = 0;
+    OSStatus result = -1;
+    int allocations = -1;
+    int locks = -1;
+};
+
+// Waits a moment for a call on another thread that should not return yet.
+bool still_waiting(const std::atomic<bool>& returned)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !returned.load();
+}
+
+// A host should not uninitialise an instance while its audio thread renders,
+// but when it does, the call waits for the render in progress, which ends
+// normally with its block processed; a render that comes meanwhile is
+// refused as on an uninitialised instance, and touches nothing.
+TEST(AuPluginThreads, UninitialiseWaitsForTheRenderInProgress)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
+    host.setInput(2, 4096, test_signal);
+    host.prepareOutput(2, 512);
+
+    TestKernel::s_processGate.close();
+    OSStatus rendered = -1;
+    std::thread audio([&] { rendered = host.render(512); });
+    TestKernel::s_processGate.awaitCaller();
+    std::atomic<bool> returned(false);
+    std::thread other([&] {
+        EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
+        returned.store(true);
+    });
+    while (host.adapter()->IsInitialized()) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(still_waiting(returned)) << "uninitialised under the render";
+    const RefusedRender refused(host.unit());
+    EXPECT_EQ(kAudioUnitErr_Uninitialized, refused.result);
+    EXPECT_TRUE(refused.untouched());
+    EXPECT_EQ(0, refused.allocations);
+    EXPECT_EQ(0, refused.locks);
+    TestKernel::s_processGate.open();
+    audio.join();
+    other.join();
+    EXPECT_EQ(noErr, rendered);
+    for (unsigned c = 0; c < 2; ++c) {
+        for (unsigned j = 0; j < 512; ++j) {
+            ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
+        }
+    }
+
+    EXPECT_EQ(kAudioUnitErr_Uninitialized, host.render(512));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    host.prepareOutput(2, 512);
+    EXPECT_EQ(noErr, host.render(512)) << "renders again once initialised";
+    EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+}
+
+// Closing while the audio thread renders waits for the render in progress
+// before the plug-in and its kernels go, whether the host closes through the
+// component manager or hands the close to the component's entry itself.
+TEST(AuPluginThreads, CloseWaitsForTheRenderInProgress)
+{
+    const struct {
+        const char* how;
+        std::function<OSStatus(TestHost&)> close;
+    } cases[] = {
+        {"CloseComponent", [](TestHost& host) { return host.close(); }},
+        {"the component's entry",
+         [](TestHost& host) {
+             ComponentParameters parameters = {kComponentCloseSelect, nullptr};
+             return test_plugin_entry()(&parameters, host.adapter());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int live = TestPlugin::s_live.load();
+        TestHost host;
+        ASSERT_EQ(noErr, host.setFormat(2, 2));
+        ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+        host.setInput(2, 4096, test_signal);
+        host.prepareOutput(2, 512);
+
+        TestKernel::s_processGate.close();
+        OSStatus rendered = -1;
+        std::thread audio([&] { rendered = host.render(512); });
+        TestKernel::s_processGate.awaitCaller();
+        std::atomic<bool> returned(false);
+        std::thread other([&] {
+            EXPECT_EQ(noErr, c.close(host));
+            returned.store(true);
+        });
+        EXPECT_TRUE(still_waiting(returned)) << "closed under the render";
+        EXPECT_EQ(live + 1, TestPlugin::s_live.load());
+        TestKernel::s_processGate.open();
+        audio.join();
+        other.join();
+        EXPECT_EQ(noErr, rendered);
+        EXPECT_EQ(live, TestPlugin::s_live.load());
+        EXPECT_EQ(0, memcmp(host.m_input.channels[1].data(), host.m_output[1].data(), 512 * sizeof(float)));
+    }
+}
+
+// The host's audio thread renders without pause while another thread
+// uninitialises, initialises again, resets and at last closes the instance
+// (the thread sanitizer watches this suite). Each render either processes
+// its block, or is refused while the instance is not initialised, or finds
+// it closed; nothing is freed under it.
+TEST(AuPluginThreads, UninitialiseAndCloseWhileRendering)
+{
+    for (int round = 0; round < 10; ++round) {
+        TestHost host;
+        ASSERT_EQ(noErr, host.setFormat(2, 2));
+        ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+        const UInt32 frames = 64;
+        host.setInput(2, 64 * frames, test_signal);
+        host.prepareOutput(2, frames);
+        std::atomic<int> rendered(0);
+        int unexpected = 0;
+        int mismatches = 0;
+        std::thread audio([&] {
+            for (bool closed = false; !closed;) {
+                if (host.m_input.position == host.m_input.channels[0].size()) {
+                    host.m_input.position = 0;
+                }
+                const size_t at = host.m_input.position;
+                const OSStatus result = host.render(frames);
+                if (noErr == result) {
+                    for (unsigned c = 0; c < 2; ++c) {
+                        if (0 != memcmp(host.m_input.channels[c].data() + at, host.m_output[c].data(),
+                                        frames * sizeof(float))) {
+                            ++mismatches;
+                        }
+                    }
+                } else if (badComponentInstance == result) {
+                    closed = true;
+                } else if (kAudioUnitErr_Uninitialized != result) {
+                    ++unexpected;
+                }
+                rendered.fetch_add(1);
+            }
+        });
+        for (int cycle = 0; cycle < 5 + round; ++cycle) {
+            const int before = rendered.load();
+            while (rendered.load() == before) {
+                std::this_thread::yield();
+            }
+            EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
+            EXPECT_EQ(noErr, AudioUnitInitialize(host.unit()));
+            EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+        }
+        EXPECT_EQ(noErr, host.close());
+        audio.join();
+        EXPECT_EQ(0, unexpected);
+        EXPECT_EQ(0, mismatches);
+    }
 }
 
 }
