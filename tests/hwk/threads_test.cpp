@@ -16,6 +16,16 @@ namespace {
 
 using hwk::AU_PROPERTY_BASE;
 
+// Stereo at the adapter's default rate, initialised, with the test signal as
+// input and output buffers of 512 frames.
+void start_stereo(TestHost& host)
+{
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    host.setInput(2, 4096, test_signal);
+    host.prepareOutput(2, 512);
+}
+
 // The host's audio thread renders while another thread reads the published
 // readings, parameters and formats, and the main thread changes parameters.
 TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
@@ -118,10 +128,7 @@ TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
 TEST(AuPluginThreads, ResetWhileRenderingReachesTheKernelsOnTheAudioThreadBeforeItsNextBlock)
 {
     TestHost host;
-    ASSERT_EQ(noErr, host.setFormat(2, 2));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-    host.setInput(2, 4096, test_signal);
-    host.prepareOutput(2, 512);
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
     TestKernel* kernels[2] = {host.plugin()->kernel(0), host.plugin()->kernel(1)};
 
     TestKernel::s_processGate.close();
@@ -157,12 +164,9 @@ TEST(AuPluginThreads, ResetWhileRenderingReachesTheKernelsOnTheAudioThreadBefore
 TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
 {
     TestHost host;
-    ASSERT_EQ(noErr, host.setFormat(2, 2));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
     // A gain that the kernels would apply, so that skipping them shows.
     ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
-    host.setInput(2, 4096, test_signal);
-    host.prepareOutput(2, 512);
     const unsigned callsBefore = host.plugin()->kernel(0)->m_calls.load();
 
     TestKernel::s_resetGate.close();
@@ -227,12 +231,51 @@ struct RefusedRender {
     int locks = -1;
 };
 
-// Waits a moment for a call on another thread that should not return yet.
-bool still_waiting(const std::atomic<bool>& returned)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return !returned.load();
-}
+// The audio thread held inside the kernels in a render of 512 frames, and
+// a host call made meanwhile on another thread.
+class CallDuringRender {
+public:
+    CallDuringRender(TestHost& host, std::function<OSStatus()> call)
+    {
+        TestKernel::s_processGate.close();
+        m_audio = std::thread([this, &host] { m_rendered = host.render(512); });
+        TestKernel::s_processGate.awaitCaller();
+        m_other = std::thread([this, call] {
+            m_called = call();
+            m_returned.store(true);
+        });
+    }
+
+    ~CallDuringRender()
+    {
+        if (m_audio.joinable()) {
+            release();
+        }
+    }
+
+    // Whether the call has not returned after a moment.
+    bool waits() const
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return !m_returned.load();
+    }
+
+    // Lets the render go on; both calls have returned afterwards.
+    void release()
+    {
+        TestKernel::s_processGate.open();
+        m_audio.join();
+        m_other.join();
+    }
+
+    OSStatus m_rendered = -1;
+    OSStatus m_called = -1;
+
+private:
+    std::thread m_audio;
+    std::thread m_other;
+    std::atomic<bool> m_returned{false};
+};
 
 // A host should not uninitialise an instance while its audio thread renders,
 // but when it does, the call waits for the render in progress, which ends
@@ -241,34 +284,22 @@ bool still_waiting(const std::atomic<bool>& returned)
 TEST(AuPluginThreads, UninitialiseWaitsForTheRenderInProgress)
 {
     TestHost host;
-    ASSERT_EQ(noErr, host.setFormat(2, 2));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
     ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
-    host.setInput(2, 4096, test_signal);
-    host.prepareOutput(2, 512);
 
-    TestKernel::s_processGate.close();
-    OSStatus rendered = -1;
-    std::thread audio([&] { rendered = host.render(512); });
-    TestKernel::s_processGate.awaitCaller();
-    std::atomic<bool> returned(false);
-    std::thread other([&] {
-        EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
-        returned.store(true);
-    });
+    CallDuringRender uninitialise(host, [&host] { return AudioUnitUninitialize(host.unit()); });
     while (host.adapter()->IsInitialized()) {
         std::this_thread::yield();
     }
-    EXPECT_TRUE(still_waiting(returned)) << "uninitialised under the render";
+    EXPECT_TRUE(uninitialise.waits()) << "uninitialised under the render";
     const RefusedRender refused(host.unit());
     EXPECT_EQ(kAudioUnitErr_Uninitialized, refused.result);
     EXPECT_TRUE(refused.untouched());
     EXPECT_EQ(0, refused.allocations);
     EXPECT_EQ(0, refused.locks);
-    TestKernel::s_processGate.open();
-    audio.join();
-    other.join();
-    EXPECT_EQ(noErr, rendered);
+    uninitialise.release();
+    EXPECT_EQ(noErr, uninitialise.m_called);
+    EXPECT_EQ(noErr, uninitialise.m_rendered);
     for (unsigned c = 0; c < 2; ++c) {
         for (unsigned j = 0; j < 512; ++j) {
             ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
@@ -302,26 +333,14 @@ TEST(AuPluginThreads, CloseWaitsForTheRenderInProgress)
         SCOPED_TRACE(c.how);
         const int live = TestPlugin::s_live.load();
         TestHost host;
-        ASSERT_EQ(noErr, host.setFormat(2, 2));
-        ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-        host.setInput(2, 4096, test_signal);
-        host.prepareOutput(2, 512);
+        ASSERT_NO_FATAL_FAILURE(start_stereo(host));
 
-        TestKernel::s_processGate.close();
-        OSStatus rendered = -1;
-        std::thread audio([&] { rendered = host.render(512); });
-        TestKernel::s_processGate.awaitCaller();
-        std::atomic<bool> returned(false);
-        std::thread other([&] {
-            EXPECT_EQ(noErr, c.close(host));
-            returned.store(true);
-        });
-        EXPECT_TRUE(still_waiting(returned)) << "closed under the render";
+        CallDuringRender close(host, [&] { return c.close(host); });
+        EXPECT_TRUE(close.waits()) << "closed under the render";
         EXPECT_EQ(live + 1, TestPlugin::s_live.load());
-        TestKernel::s_processGate.open();
-        audio.join();
-        other.join();
-        EXPECT_EQ(noErr, rendered);
+        close.release();
+        EXPECT_EQ(noErr, close.m_called);
+        EXPECT_EQ(noErr, close.m_rendered);
         EXPECT_EQ(live, TestPlugin::s_live.load());
         EXPECT_EQ(0, memcmp(host.m_input.channels[1].data(), host.m_output[1].data(), 512 * sizeof(float)));
     }
