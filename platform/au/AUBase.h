@@ -99,7 +99,7 @@ public:
     // calls Render. A subclass that must know when a render call is in
     // progress wraps it.
     virtual OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
-                      UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
+                              UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
 
 protected:
     // Renders nFrames from the pulled input into the output; the silent

@@ -262,7 +262,7 @@ TEST(DesignDeathTest, Contracts)
 // prewarped edge, does the edge move down, to 0.46 of the rate.
 TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
 {
-    const double rates[] = {8000.0,  22050.0, 32000.0,  40000.0,  41000.0,  43500.0, 44100.0,
+    const double rates[] = {8000.0,  22050.0, 32000.0, 40000.0,  41000.0,  43500.0, 44100.0,
                             48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
     for (double rate : rates) {
         SCOPED_TRACE(std::to_string(rate));
@@ -283,8 +283,8 @@ TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
         }
         EXPECT_LT(tailEnergy, 1e-20);
 
-        const double freqs[] = {10.0,       20.0,       40.0, 100.0,       997.0,      3000.0, 0.5 * edge,
-                                0.9 * edge, 0.95 * edge, edge, 1.05 * edge, 0.49 * rate};
+        const double freqs[] = {10.0,       20.0,        40.0, 100.0,       997.0,      3000.0,
+                                0.5 * edge, 0.9 * edge, 0.95 * edge, edge, 1.05 * edge, 0.49 * rate};
         for (double f : freqs) {
             if (f >= 0.5 * rate) {
                 continue;
