@@ -47,7 +47,8 @@ public:
     // Null for a scope or element that does not exist.
     AUElement* GetElement(AudioUnitScope scope, AudioUnitElement element);
 
-    // Lifecycle, from the dispatcher.
+    // Lifecycle, from the dispatcher. DoCleanup marks the instance
+    // uninitialised, calls Cleanup and then frees the render memory.
     OSStatus DoInitialize();
     void DoCleanup();
     bool IsInitialized() const { return m_initialized.load(std::memory_order_acquire); }
@@ -95,9 +96,10 @@ public:
     Float64 GetSampleRate() const;
 
     // Render, from the dispatcher: checks the buffers, pulls the input and
-    // calls Render.
-    OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
-                      UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
+    // calls Render. A subclass that must know when a render call is in
+    // progress wraps it.
+    virtual OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
+                              UInt32 inOutputBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
 
 protected:
     // Renders nFrames from the pulled input into the output; the silent

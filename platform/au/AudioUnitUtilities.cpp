@@ -123,8 +123,10 @@ void AUListenerBase::changed(AUParameterListenerRef sender, void* sendingObject,
                              const AudioUnitParameter& parameter, AudioUnitParameterValue value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Disposal takes a listener out of the registry before it marks it
+    // disposed, and changes reach only the listeners in the registry.
     if (m_disposed) {
-        return;
+        platform::fail("AUParameterSet: a disposed parameter listener is still registered.");
     }
     bool marked = false;
     for (Registration& registration : m_registrations) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 // An instance handle is not a pointer: it names a slot of the instance table
@@ -12,7 +13,9 @@
 // Slots are never freed, only reused with a new generation, so a handle kept
 // after its instance closed (a view's controller outlives its instance) finds
 // a slot that answers badComponentInstance instead of freed memory. Looking a
-// handle up reads atomics only: render calls take no lock.
+// handle up reads atomics only: render calls take no lock. A close waits for
+// the calls in progress, so that a call that found the instance open never
+// reaches it deleted.
 
 static_assert(sizeof(void*) == 8, "an instance handle packs a slot index and a generation");
 
@@ -23,6 +26,8 @@ struct ComponentInstanceRecord {
     std::atomic<uint32_t> generation{0};
     std::atomic<ComponentRoutine> entry{nullptr};
     std::atomic<void*> storage{nullptr};
+    // Calls through a handle of this slot that have not returned.
+    std::atomic<uint32_t> calls{0};
     // Read and written under the table's mutex.
     ComponentDescription description{};
     std::mutex mutex;
@@ -148,12 +153,23 @@ OSStatus call(ComponentInstance instance, SInt16 what, void* arguments)
     if (!instance) {
         return paramErr;
     }
-    ComponentInstanceRecord* slot = find_open(instance);
-    if (!slot) {
+    ComponentInstanceRecord* slot = find_slot(instance);
+    const uint32_t generation = handle_generation(instance);
+    if (!slot || !is_open_generation(generation)) {
         return badComponentInstance;
     }
-    ComponentParameters parameters = {what, arguments};
-    return slot->entry.load(std::memory_order_acquire)(&parameters, slot->storage.load(std::memory_order_acquire));
+    // Counted before the generation is read, both in one total order with
+    // a close's change of the generation and its reading of the count: the
+    // close either sees this call or this call sees the instance closed.
+    slot->calls.fetch_add(1);
+    OSStatus result = badComponentInstance;
+    if (slot->generation.load() == generation) {
+        ComponentParameters parameters = {what, arguments};
+        result = slot->entry.load(std::memory_order_acquire)(&parameters,
+                                                             slot->storage.load(std::memory_order_acquire));
+    }
+    slot->calls.fetch_sub(1);
+    return result;
 }
 
 }
@@ -211,9 +227,13 @@ OSStatus CloseComponent(ComponentInstance instance)
     // Of two closes at once, one wins; the other finds the instance closed.
     uint32_t generation = handle_generation(instance);
     if (!slot || !is_open_generation(generation)
-        || !slot->generation.compare_exchange_strong(generation, next_generation(generation),
-                                                     std::memory_order_acq_rel)) {
+        || !slot->generation.compare_exchange_strong(generation, next_generation(generation))) {
         return badComponentInstance;
+    }
+    // Calls that found the instance open are let finish: a render call
+    // ends within one buffer.
+    while (0 != slot->calls.load()) {
+        std::this_thread::yield();
     }
     void* storage = slot->storage.load(std::memory_order_acquire);
     ComponentRoutine entry = slot->entry.load(std::memory_order_acquire);

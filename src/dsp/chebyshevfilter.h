@@ -20,11 +20,11 @@ enum ChebyshevFilterType {
 template <typename T, typename W = T>
 class ChebyshevFilter : public IirFilter<T, W> {
 public:
-    // The band edge is kept at or below this fraction of the sample rate. At
-    // or above half the rate the prewarped edge is infinite or negative and
-    // the design has poles on or outside the unit circle; the limit lies
-    // above 20 kHz at 44.1 kHz, so every rate that can hold such an edge keeps
-    // the design as it is.
+    // A cutoff at or above half the sample rate has no prewarped edge (it is
+    // infinite or negative, and the design's poles lie on or outside the
+    // unit circle): the edge moves down to this fraction of the rate, where
+    // the design is stable. Every cutoff below half the rate is designed as
+    // it is, however close: its poles stay inside the unit circle.
     static constexpr double MAX_EDGE_RATIO = 0.46;
 
     ChebyshevFilter(double sampleRate, double cutoff, double ripple, unsigned order,
@@ -41,8 +41,7 @@ public:
     double getAnalogPassbandEdge() const
     {
         const double sampleRate = this->m_sampleRate;
-        const double limit = MAX_EDGE_RATIO * sampleRate;
-        const double cutoff = m_cutoff < limit ? m_cutoff : limit;
+        const double cutoff = m_cutoff < 0.5 * sampleRate ? m_cutoff : MAX_EDGE_RATIO * sampleRate;
         const double w = std::tan(M_PI * cutoff / sampleRate);
         if (CHEBYSHEV_FILTER_TYPE_LOW_PASS == m_type) {
             return 2.0 * sampleRate * w;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace hwk {
@@ -31,13 +32,18 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 // Plug-in property n is Audio Unit property AU_PROPERTY_BASE + n in the
 // global scope. Parameter values live in the base's global element; the
 // plug-in reads them through an AuParameterList on every render call.
+//
+// Render calls take no lock. Uninitialising and closing wait for a render
+// call in progress to end, which takes at most one host buffer; a render
+// call made meanwhile or before the next Initialize is refused with
+// kAudioUnitErr_Uninitialized and touches nothing.
 template <class T>
 class AuPlugin : public AUEffectBase {
 public:
     explicit AuPlugin(ComponentInstance instance, unsigned maxFrames = 4096)
         : AUEffectBase(instance, true)
         , m_maxFrames(maxFrames)
-        , m_state(0)
+        , m_state(STATE_STOPPED)
     {
         UTIL_ASSERT(maxFrames > 0);
         m_buffer.reset(new double[static_cast<size_t>(maxFrames) * T::getMaxChannelCount()]);
@@ -55,6 +61,8 @@ public:
             SetParameter(id, static_cast<float>(info.defaultValue));
         }
     }
+
+    ~AuPlugin() override { stopRendering(); }
 
     SInt32 Version() override
     {
@@ -82,7 +90,18 @@ public:
         }
         m_plugin->setChannelCount(GetNumberOfChannels());
         m_plugin->setSampleRate(GetSampleRate());
+        // The base makes the render memory next and only then counts the
+        // instance as initialised: a render call before that is refused by
+        // the base.
+        m_state.fetch_and(~unsigned(STATE_STOPPED), std::memory_order_acq_rel);
         return noErr;
+    }
+
+    // Runs before the base frees the render memory.
+    void Cleanup() override
+    {
+        stopRendering();
+        AUEffectBase::Cleanup();
     }
 
     // The kernels are reset at once when nothing renders; while the audio
@@ -97,7 +116,7 @@ public:
                 if (m_state.compare_exchange_weak(state, state | STATE_RESET_ASKED, std::memory_order_acq_rel)) {
                     return result;
                 }
-            } else if (m_state.compare_exchange_weak(state, STATE_RESETTING, std::memory_order_acq_rel)) {
+            } else if (m_state.compare_exchange_weak(state, state | STATE_RESETTING, std::memory_order_acq_rel)) {
                 m_plugin->reset();
                 leave(STATE_RESETTING);
                 return result;
@@ -336,7 +355,23 @@ public:
 
     UInt32 SupportedMaxChannels() const override { return T::getMaxChannelCount(); }
 
-    // The audio thread's path: allocates nothing, locks nothing, logs nothing.
+    // The audio thread's path from here: allocates nothing, locks nothing,
+    // logs nothing. The render call is counted, so that uninitialising and
+    // closing can wait for it.
+    OSStatus DoRender(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 bus,
+                      UInt32 nFrames, AudioBufferList& data) override
+    {
+        unsigned state = m_state.load(std::memory_order_acquire);
+        do {
+            if (state & STATE_STOPPED) {
+                return kAudioUnitErr_Uninitialized;
+            }
+        } while (!m_state.compare_exchange_weak(state, state + STATE_RENDER_CALL, std::memory_order_acq_rel));
+        const OSStatus result = AUEffectBase::DoRender(flags, timeStamp, bus, nFrames, data);
+        m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
+        return result;
+    }
+
     OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
                                 AudioBufferList& output, UInt32 nFrames) override
     {
@@ -353,7 +388,8 @@ public:
                 }
                 return noErr;
             }
-            if (m_state.compare_exchange_weak(state, STATE_RENDERING, std::memory_order_acq_rel)) {
+            if (m_state.compare_exchange_weak(state, (state & ~unsigned(STATE_RESET_ASKED)) | STATE_RENDERING,
+                                              std::memory_order_acq_rel)) {
                 break;
             }
         }
@@ -432,12 +468,27 @@ private:
     }
 
     // Who has the kernels: the audio thread while it renders, or a thread
-    // that resets them; and whether a reset was asked for meanwhile.
+    // that resets them; and whether a reset was asked for meanwhile. Apart
+    // from that: whether render calls are kept out (before Initialize, and
+    // from the start of uninitialising or closing), and, in the bits from
+    // STATE_RENDER_CALL up, how many render calls are in progress.
     enum {
         STATE_RENDERING = 1,
         STATE_RESETTING = 2,
-        STATE_RESET_ASKED = 4
+        STATE_RESET_ASKED = 4,
+        STATE_STOPPED = 8,
+        STATE_RENDER_CALL = 16
     };
+
+    // Keeps render calls out from now on and waits for those in progress.
+    void stopRendering()
+    {
+        unsigned state = m_state.fetch_or(STATE_STOPPED, std::memory_order_acq_rel);
+        while (state >= STATE_RENDER_CALL) {
+            std::this_thread::yield();
+            state = m_state.load(std::memory_order_acquire);
+        }
+    }
 
     // Gives the kernels up, first serving a reset asked for meanwhile.
     void leave(unsigned holding)

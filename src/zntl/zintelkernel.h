@@ -125,9 +125,7 @@ public:
     {
         const size_t step = stride;
         for (unsigned c = 0; c < nKernels; ++c) {
-            UTIL_ASSERT(0 != kernels[c]->m_gainFilter);
-            UTIL_ASSERT(0 != kernels[c]->m_loudnessMeter);
-            UTIL_ASSERT(0 != kernels[c]->m_peakMeter.load(std::memory_order_relaxed));
+            kernels[c]->checkSelections();
         }
         if (source != destination) {
             for (size_t j = 0; j < nFrames; ++j) {
@@ -239,6 +237,15 @@ public:
 
     // Channels metered together at most.
     static const unsigned MAX_TOGETHER = 8;
+
+    // The contract of process: the gain filter, the loudness meter and the
+    // peak meter are selected.
+    void checkSelections() const
+    {
+        UTIL_ASSERT(0 != m_gainFilter);
+        UTIL_ASSERT(0 != m_loudnessMeter);
+        UTIL_ASSERT(0 != m_peakMeter);
+    }
 
     // The silence shortcut: a silent input once the meters have fallen
     // changes no reading, and is not metered.

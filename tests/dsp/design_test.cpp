@@ -256,12 +256,14 @@ TEST(DesignDeathTest, Contracts)
 
 // The band-limited RMS filter: a 7th-order 20 kHz low-pass and a 4th-order
 // 20 Hz high-pass. At every rate a host may set it is stable and has the
-// designed response; where 20 kHz is not below half the rate, the edge is
-// held below it.
+// designed response: the closed form with its edge at 20 kHz wherever that
+// lies below half the rate, however close (at 41 kHz too, where 20 kHz is
+// 0.488 of the rate). Only at 40 kHz and below, where 20 kHz has no
+// prewarped edge, does the edge move down, to 0.46 of the rate.
 TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
 {
-    const double rates[] = {8000.0, 22050.0, 32000.0, 44100.0, 48000.0,
-                            88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
+    const double rates[] = {8000.0,  22050.0, 32000.0, 40000.0,  41000.0,  43500.0, 44100.0,
+                            48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
     for (double rate : rates) {
         SCOPED_TRACE(std::to_string(rate));
         Chebyshev low(rate, 20000.0, 0.1, 7, dsp::CHEBYSHEV_FILTER_TYPE_LOW_PASS);
@@ -271,10 +273,7 @@ TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
         EXPECT_TRUE(high.isStable());
         EXPECT_TRUE(band.isStable());
         EXPECT_EQ(12u, IirProbe::xWeights(band).size());
-        const double edge = std::min(20000.0, 0.46 * rate);
-        if (rate >= 44100.0) {
-            EXPECT_EQ(20000.0, edge);
-        }
+        const double edge = rate > 40000.0 ? 20000.0 : 0.46 * rate;
 
         const std::vector<double> h = impulseResponse(band, static_cast<size_t>(1.5 * rate));
         double tailEnergy = 0.0;
@@ -284,9 +283,12 @@ TEST(ChebyshevFilter, RmsBandPassAtEveryRate)
         }
         EXPECT_LT(tailEnergy, 1e-20);
 
-        const double freqs[] = {10.0, 20.0, 40.0, 100.0, 997.0, 3000.0,
-                                0.5 * edge, 0.9 * edge, edge, 1.05 * edge, 0.49 * rate};
+        const double freqs[] = {10.0,       20.0,        40.0, 100.0,       997.0,      3000.0,
+                                0.5 * edge, 0.9 * edge, 0.95 * edge, edge, 1.05 * edge, 0.49 * rate};
         for (double f : freqs) {
+            if (f >= 0.5 * rate) {
+                continue;
+            }
             const double expected =
                 qorvtest::chebyshevPower(true, 7, 0.1, edge, f, rate)
                 * qorvtest::chebyshevPower(false, 4, 0.1, 20.0, f, rate);

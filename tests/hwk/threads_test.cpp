@@ -1,16 +1,30 @@
+#include "support/realtimewatch.h"
 #include "testplugin.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using namespace hwktest;
 
 namespace {
 
 using hwk::AU_PROPERTY_BASE;
+
+// Stereo at the adapter's default rate, initialised, with the test signal as
+// input and output buffers of 512 frames.
+void start_stereo(TestHost& host)
+{
+    ASSERT_EQ(noErr, host.setFormat(2, 2));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    host.setInput(2, 4096, test_signal);
+    host.prepareOutput(2, 512);
+}
 
 // The host's audio thread renders while another thread reads the published
 // readings, parameters and formats, and the main thread changes parameters.
@@ -114,10 +128,7 @@ TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
 TEST(AuPluginThreads, ResetWhileRenderingReachesTheKernelsOnTheAudioThreadBeforeItsNextBlock)
 {
     TestHost host;
-    ASSERT_EQ(noErr, host.setFormat(2, 2));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-    host.setInput(2, 4096, test_signal);
-    host.prepareOutput(2, 512);
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
     TestKernel* kernels[2] = {host.plugin()->kernel(0), host.plugin()->kernel(1)};
 
     TestKernel::s_processGate.close();
@@ -153,12 +164,9 @@ TEST(AuPluginThreads, ResetWhileRenderingReachesTheKernelsOnTheAudioThreadBefore
 TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
 {
     TestHost host;
-    ASSERT_EQ(noErr, host.setFormat(2, 2));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
     // A gain that the kernels would apply, so that skipping them shows.
     ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
-    host.setInput(2, 4096, test_signal);
-    host.prepareOutput(2, 512);
     const unsigned callsBefore = host.plugin()->kernel(0)->m_calls.load();
 
     TestKernel::s_resetGate.close();
@@ -179,6 +187,218 @@ TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
     EXPECT_EQ(noErr, host.render(512));
     EXPECT_EQ(callsBefore + 1, host.plugin()->kernel(0)->m_calls.load());
     EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+}
+
+// A render call that another thread makes while the instance is being
+// uninitialised or closed: its own buffers, so that it shares nothing with
+// the host's audio thread. It must be refused without a lock, an allocation
+// or a touch of its buffers.
+struct RefusedRender {
+    explicit RefusedRender(AudioUnit unit)
+        : storage(AudioBufferListSize(2))
+    {
+        AudioBufferList* list = reinterpret_cast<AudioBufferList*>(storage.data());
+        list->mNumberBuffers = 2;
+        for (unsigned c = 0; c < 2; ++c) {
+            samples[c].assign(64, TestHost::OUTPUT_SENTINEL);
+            list->mBuffers[c] = AudioBuffer{1, 64 * sizeof(float), samples[c].data()};
+        }
+        AudioTimeStamp timeStamp = {};
+        qorvtest::RealTimeWatch watch;
+        result = AudioUnitRender(unit, &flags, &timeStamp, 0, 64, list);
+        watch.stop();
+        allocations = watch.allocations();
+        locks = watch.locks();
+    }
+
+    bool untouched() const
+    {
+        for (const std::vector<float>& channel : samples) {
+            for (float sample : channel) {
+                if (TestHost::OUTPUT_SENTINEL != sample) {
+                    return false;
+                }
+            }
+        }
+        return 0 == flags;
+    }
+
+    std::vector<unsigned char> storage;
+    std::vector<float> samples[2];
+    AudioUnitRenderActionFlags flags = 0;
+    OSStatus result = -1;
+    int allocations = -1;
+    int locks = -1;
+};
+
+// The audio thread held inside the kernels in a render of 512 frames, and
+// a host call made meanwhile on another thread.
+class CallDuringRender {
+public:
+    CallDuringRender(TestHost& host, std::function<OSStatus()> call)
+    {
+        TestKernel::s_processGate.close();
+        m_audio = std::thread([this, &host] { m_rendered = host.render(512); });
+        TestKernel::s_processGate.awaitCaller();
+        m_other = std::thread([this, call] {
+            m_called = call();
+            m_returned.store(true);
+        });
+    }
+
+    ~CallDuringRender()
+    {
+        if (m_audio.joinable()) {
+            release();
+        }
+    }
+
+    // Whether the call has not returned after a moment.
+    bool waits() const
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return !m_returned.load();
+    }
+
+    // Lets the render go on; both calls have returned afterwards.
+    void release()
+    {
+        TestKernel::s_processGate.open();
+        m_audio.join();
+        m_other.join();
+    }
+
+    OSStatus m_rendered = -1;
+    OSStatus m_called = -1;
+
+private:
+    std::thread m_audio;
+    std::thread m_other;
+    std::atomic<bool> m_returned{false};
+};
+
+// A host should not uninitialise an instance while its audio thread renders,
+// but when it does, the call waits for the render in progress, which ends
+// normally with its block processed; a render that comes meanwhile is
+// refused as on an uninitialised instance, and touches nothing.
+TEST(AuPluginThreads, UninitialiseWaitsForTheRenderInProgress)
+{
+    TestHost host;
+    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
+    ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
+
+    CallDuringRender uninitialise(host, [&host] { return AudioUnitUninitialize(host.unit()); });
+    while (host.adapter()->IsInitialized()) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(uninitialise.waits()) << "uninitialised under the render";
+    const RefusedRender refused(host.unit());
+    EXPECT_EQ(kAudioUnitErr_Uninitialized, refused.result);
+    EXPECT_TRUE(refused.untouched());
+    EXPECT_EQ(0, refused.allocations);
+    EXPECT_EQ(0, refused.locks);
+    uninitialise.release();
+    EXPECT_EQ(noErr, uninitialise.m_called);
+    EXPECT_EQ(noErr, uninitialise.m_rendered);
+    for (unsigned c = 0; c < 2; ++c) {
+        for (unsigned j = 0; j < 512; ++j) {
+            ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
+        }
+    }
+
+    EXPECT_EQ(kAudioUnitErr_Uninitialized, host.render(512));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    host.prepareOutput(2, 512);
+    EXPECT_EQ(noErr, host.render(512)) << "renders again once initialised";
+    EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+}
+
+// Closing while the audio thread renders waits for the render in progress
+// before the plug-in and its kernels go, whether the host closes through the
+// component manager or hands the close to the component's entry itself.
+TEST(AuPluginThreads, CloseWaitsForTheRenderInProgress)
+{
+    const struct {
+        const char* how;
+        std::function<OSStatus(TestHost&)> close;
+    } cases[] = {
+        {"CloseComponent", [](TestHost& host) { return host.close(); }},
+        {"the component's entry",
+         [](TestHost& host) {
+             ComponentParameters parameters = {kComponentCloseSelect, nullptr};
+             return test_plugin_entry()(&parameters, host.adapter());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int live = TestPlugin::s_live.load();
+        TestHost host;
+        ASSERT_NO_FATAL_FAILURE(start_stereo(host));
+
+        CallDuringRender close(host, [&] { return c.close(host); });
+        EXPECT_TRUE(close.waits()) << "closed under the render";
+        EXPECT_EQ(live + 1, TestPlugin::s_live.load());
+        close.release();
+        EXPECT_EQ(noErr, close.m_called);
+        EXPECT_EQ(noErr, close.m_rendered);
+        EXPECT_EQ(live, TestPlugin::s_live.load());
+        EXPECT_EQ(0, memcmp(host.m_input.channels[1].data(), host.m_output[1].data(), 512 * sizeof(float)));
+    }
+}
+
+// The host's audio thread renders without pause while another thread
+// uninitialises, initialises again, resets and at last closes the instance
+// (the thread sanitizer watches this suite). Each render either processes
+// its block, or is refused while the instance is not initialised, or finds
+// it closed; nothing is freed under it.
+TEST(AuPluginThreads, UninitialiseAndCloseWhileRendering)
+{
+    for (int round = 0; round < 10; ++round) {
+        TestHost host;
+        ASSERT_EQ(noErr, host.setFormat(2, 2));
+        ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+        const UInt32 frames = 64;
+        host.setInput(2, 64 * frames, test_signal);
+        host.prepareOutput(2, frames);
+        std::atomic<int> rendered(0);
+        int unexpected = 0;
+        int mismatches = 0;
+        std::thread audio([&] {
+            for (bool closed = false; !closed;) {
+                if (host.m_input.position == host.m_input.channels[0].size()) {
+                    host.m_input.position = 0;
+                }
+                const size_t at = host.m_input.position;
+                const OSStatus result = host.render(frames);
+                if (noErr == result) {
+                    for (unsigned c = 0; c < 2; ++c) {
+                        if (0 != memcmp(host.m_input.channels[c].data() + at, host.m_output[c].data(),
+                                        frames * sizeof(float))) {
+                            ++mismatches;
+                        }
+                    }
+                } else if (badComponentInstance == result) {
+                    closed = true;
+                } else if (kAudioUnitErr_Uninitialized != result) {
+                    ++unexpected;
+                }
+                rendered.fetch_add(1);
+            }
+        });
+        for (int cycle = 0; cycle < 5 + round; ++cycle) {
+            const int before = rendered.load();
+            while (rendered.load() == before) {
+                std::this_thread::yield();
+            }
+            EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
+            EXPECT_EQ(noErr, AudioUnitInitialize(host.unit()));
+            EXPECT_EQ(noErr, AudioUnitReset(host.unit(), kAudioUnitScope_Global, 0));
+        }
+        EXPECT_EQ(noErr, host.close());
+        audio.join();
+        EXPECT_EQ(0, unexpected);
+        EXPECT_EQ(0, mismatches);
+    }
 }
 
 }

@@ -208,6 +208,14 @@ TEST(ParameterListenerTest, DeliveryFollowsTheListenersLoopModeAndInterval)
              s.pass(1);
          },
          {}},
+        {"a disposed listener is not reached by later changes, while a queued notification keeps it alive",
+         [](Scene& s) {
+             s.set(0, 9);
+             s.dispose(s.listener);
+             s.set(0, 10);
+             s.pass(1);
+         },
+         {}},
         {"a disposed listener is not called when its interval's timer was set",
          [](Scene& s) {
              s.set(0, 1);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -289,6 +290,58 @@ TEST(MeterEntryThreads, HostCallsFromOtherThreadsWhileRendering)
         EXPECT_EQ(-120.0, host.reading(zntl::ZINTEL_PROPERTY_LOUDNESS_LEFT));
     }
 }
+
+// A host should not close the meter, nor uninitialise it, while its audio
+// thread renders; when it does, the call waits for the render in progress,
+// so that no render meters with kernels or buffers that are going (the
+// sanitizers watch this suite). Each render passes its block through
+// unchanged, or is refused while the meter is not initialised, or finds it
+// closed.
+TEST(MeterEntryThreads, CloseAndUninitialiseWhileRendering)
+{
+    for (int round = 0; round < 8; ++round) {
+        MeterHost host;
+        ASSERT_EQ(noErr, host.setFormat(2, 48000));
+        ASSERT_EQ(noErr, host.initialize());
+        const UInt32 block = 480;
+        host.setInput(sines(2, static_cast<size_t>(block) * 100, 48000));
+        std::atomic<int> rendered(0);
+        std::vector<OSStatus> failures;
+        std::thread audio([&] {
+            for (OSStatus result = noErr; result != badComponentInstance; rendered.fetch_add(1)) {
+                host.m_input.position %= host.m_input.channels[0].size();
+                const size_t at = host.m_input.position;
+                result = host.render(block);
+                if (noErr == result) {
+                    for (unsigned c = 0; c < 2; ++c) {
+                        if (0 != memcmp(host.m_input.channels[c].data() + at, host.m_output[c].data(),
+                                        block * sizeof(float))) {
+                            failures.push_back(result);
+                        }
+                    }
+                } else if (kAudioUnitErr_Uninitialized != result && badComponentInstance != result) {
+                    failures.push_back(result);
+                }
+            }
+        });
+        auto awaitRender = [&rendered] {
+            const int before = rendered.load();
+            while (rendered.load() == before) {
+                std::this_thread::yield();
+            }
+        };
+        for (int cycle = 0; cycle < round % 3; ++cycle) {
+            awaitRender();
+            EXPECT_EQ(noErr, AudioUnitUninitialize(host.unit()));
+            EXPECT_EQ(noErr, host.initialize());
+        }
+        awaitRender();
+        EXPECT_EQ(noErr, host.close());
+        audio.join();
+        EXPECT_TRUE(failures.empty()) << failures.size() << " renders failed or changed the audio";
+    }
+}
+
 }
 
 #include "support/realtimewatch.h"

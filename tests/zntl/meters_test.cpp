@@ -332,6 +332,25 @@ TEST(RmsMeter, SineReadsItsLevelInDb)
     }
 }
 
+// The band reaches its 20 kHz edge at every rate above 40 kHz: a full-scale
+// sine just below the edge reads the band's design gain there (within the
+// two stages' ripple of 0.1 dB each), from the closed form of the stages.
+TEST(RmsMeter, SineNearTheBandEdgeReadsTheDesignsGain)
+{
+    for (double rate : {41000.0, 43500.0, 44100.0, 48000.0}) {
+        const double frequency = 19000.0;
+        const double gain = qorvtest::chebyshevPower(true, 7, 0.1, 20000.0, frequency, rate)
+                            * qorvtest::chebyshevPower(false, 4, 0.1, 20.0, frequency, rate);
+        zntl::RmsMeter<double> meter(rate, -120.0);
+        std::vector<double> x = sine(rate, frequency, 1.0, 0, static_cast<size_t>(rate * 3));
+        for (size_t i = 0; i < x.size(); i += 512) {
+            meter.process(x.data() + i, static_cast<unsigned>(std::min<size_t>(512, x.size() - i)), 1);
+        }
+        EXPECT_GT(10.0 * log10(gain), -0.2) << rate << " Hz";
+        EXPECT_NEAR(10.0 * log10(gain), meter.getLoudness(), 0.03) << rate << " Hz";
+    }
+}
+
 TEST(RmsMeter, SilenceReadsTheFloor)
 {
     zntl::RmsMeter<double> meter(48000.0, -120.0);

@@ -575,6 +575,33 @@ TEST(ZintelKernel, CalibratedGainSelectionIsTheRmsGainForK14)
                  "0 <= rate && rate < UPSAMPLE_RATE__count");
 }
 
+// A kernel never loses its selections, but they are open fields: processing
+// without one is a contract violation that names the selection, whether the
+// kernel runs alone or beside others through the plug-in.
+TEST(ZintelKernel, ProcessingWithoutASelectionStopsWithItsContract)
+{
+    typedef zntl::ZintelKernel<double> Kernel;
+    const struct {
+        const char* text;
+        void (*unselect)(Kernel&);
+    } cases[] = {
+        {"Assertion failed: \\(0 != m_gainFilter\\)", [](Kernel& k) { k.m_gainFilter = 0; }},
+        {"Assertion failed: \\(0 != m_loudnessMeter\\)", [](Kernel& k) { k.m_loudnessMeter = 0; }},
+        {"Assertion failed: \\(0 != m_peakMeter\\)", [](Kernel& k) { k.m_peakMeter.store(0); }},
+    };
+    double samples[8] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Kernel kernel(48000);
+        c.unselect(kernel);
+        bool silent = false;
+        EXPECT_DEATH(kernel.process(samples, samples, 4, 1, silent), c.text);
+        Meter meter(48000, 2);
+        c.unselect(*static_cast<Kernel*>(meter.getKernel(1)));
+        EXPECT_DEATH(meter.process(samples, samples, 4, 2, silent), c.text);
+    }
+}
+
 }
 
 namespace {
