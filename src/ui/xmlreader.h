@@ -24,8 +24,27 @@ class NativePanel;
 // bad values logged and ignored, script errors printed and cleared. Use one
 // reader per description, on the main thread, and destroy it as soon as the
 // panel is built.
+//
+// A description is outside input, so reading it costs time and memory in
+// proportion to its size, and what it gives the layouts stays where their
+// arithmetic cannot overflow. Each refusal is a warning naming the line:
+// - entity declarations are refused (a description needs none, and every
+//   fetch of a value would expand their references anew);
+// - an element with an attribute value longer than MAX_VALUE_LENGTH bytes is
+//   skipped with its subtree, and a script text longer than
+//   MAX_SCRIPT_LENGTH bytes is not run;
+// - an int outside -MAX_INT_VALUE to MAX_INT_VALUE is ignored: a layout adds
+//   a handful of such values, which an int holds (the layouts saturate
+//   beyond that, for what scripts set);
+// - script and image paths open only when they name regular files (a FIFO
+//   or a device would block the view's creation).
 class XmlReader {
 public:
+    static const unsigned int MAX_VALUE_LENGTH = 4096;
+    static const unsigned int MAX_SCRIPT_LENGTH = 1 << 20;
+    // The largest size of anything unbounded (Dimension::MAX_WIDTH).
+    static const int MAX_INT_VALUE = 1000000;
+
     // A script global bound before the description is read: a non-owning
     // script view of `pointer` under `name`, its type looked up by binding
     // type name ("_p_zntl__ZintelController") after `module` (may be null)
