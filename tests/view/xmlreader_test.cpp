@@ -564,6 +564,22 @@ TEST_F(XmlReaderTest, DialTicksInOrder)
     EXPECT_EQ(nullptr, dial->getIcon(0));
 }
 
+// More ticks than a dial takes (65536) leave it without the new ticks,
+// where the reader used to set the angle of a tick that was never made.
+TEST_F(XmlReaderTest, TicksBeyondWhatTheDialTakesAreLeftOut)
+{
+    std::string ticks;
+    for (int i = 0; i <= 65536; ++i) {
+        ticks += "<tick/>";
+    }
+    LogCapture log;
+    ui::Dial* dial = top<ui::Dial>("<dial>" + ticks + "</dial>");
+    ASSERT_NE(nullptr, dial);
+    EXPECT_EQ(0u, dial->getTickCount());
+    EXPECT_EQ((std::vector<std::string>{"WARNING: DialModel::setTickCount: 65537 ticks are more than 65536."}),
+              log.lines());
+}
+
 TEST_F(XmlReaderTest, TabsScrollingAndTextFields)
 {
     ui::TabbedPane* tabs = top<ui::TabbedPane>("<tabbed-pane tab-layout='wrap' tab-placement='left'>"
