@@ -10,6 +10,7 @@
 #include "ui/boxlayout.h"
 #include "ui/button.h"
 #include "ui/checkbox.h"
+#include "ui/deferredgraphics.h"
 #include "ui/dial.h"
 #include "ui/emptyborder.h"
 #include "ui/flowlayout.h"
@@ -483,6 +484,94 @@ TEST_F(XmlReaderTest, LongValuesSkipTheirElementAndLongScriptsDoNotRun)
     EXPECT_EQ("", out());
     EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: skipped script longer than 1048576 bytes (line 3)."}),
               scriptLog.lines());
+}
+
+// Lays the tree out as validation does (each container's children before
+// the container), then once more from the top down, so that every layout
+// sees the sizes the description gave and those its parent gives, and
+// paints it into a recording.
+void lay_out(ui::Container& container, bool childrenFirst)
+{
+    const auto children = [&container](bool childrenFirst) {
+        for (unsigned int i = 0; i < container.getComponentCount(); ++i) {
+            if (ui::Container* child = dynamic_cast<ui::Container*>(container.getComponent(i))) {
+                lay_out(*child, childrenFirst);
+            }
+        }
+    };
+    if (childrenFirst) {
+        children(true);
+    }
+    if (ui::LayoutManager* layout = container.getLayout()) {
+        layout->layoutContainer(container);
+    }
+    if (!childrenFirst) {
+        children(false);
+    }
+}
+
+void lay_out_and_paint(ui::NativePanel& panel)
+{
+    panel.setBounds(0, 0, 320, 240);
+    lay_out(panel, true);
+    lay_out(panel, false);
+    ui::DeferredGraphics g;
+    panel.paint(g);
+}
+
+// Each of these once overflowed the arithmetic of a layout or a delegate
+// (the sanitizer build stopped on them): the reader now ignores ints beyond
+// what the layouts hold.
+TEST_F(XmlReaderTest, IntsBeyondTheLayoutsRangeAreIgnoredWithTheirLine)
+{
+    const struct {
+        const char* content;
+        const char* attribute;
+    } cases[] = {
+        {"<text-field width='-2147483648' scroll-offset='1'/>", "width"},
+        {"<panel><panel width='-2147483648'><label/></panel></panel>", "width"},
+        {"<panel><label preferred-width='2147483647'/><label/></panel>", "preferred-width"},
+        {"<panel><panel layout='box' width='-2147483648'><label/></panel></panel>", "width"},
+        {"<panel><panel layout='border' height='-2147483648'><center><label/></center></panel></panel>", "height"},
+        {"<panel><scroll-pane height='-2147483648'><label/></scroll-pane></panel>", "height"},
+        {"<panel><tabbed-pane height='-2147483648'><label/></tabbed-pane></panel>", "height"},
+        {"<button margin-top='2147483647'/>", "margin-top"},
+        {"<button border='empty' margin-left='-2147483648' text='a'/>", "margin-left"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const util::Ref<ui::NativePanel> panel = read(c.content);
+        lay_out_and_paint(*panel);
+        EXPECT_EQ(std::vector<std::string>{"WARNING: XmlReader: ignored " + std::string(c.attribute) +
+                                           " attribute outside -1000000 to 1000000 (line 2)."},
+                  log.lines())
+            << c.content;
+    }
+}
+
+// Within the range, many children still add up beyond int: the layouts
+// saturate.
+TEST_F(XmlReaderTest, ManyLargeChildrenLayOutWithinInt)
+{
+    std::string labels;
+    for (int i = 0; i < 2200; ++i) {
+        labels += "<label preferred-width='1000000' preferred-height='1000000'/>";
+    }
+    for (const char* layout : {"box", "flow"}) {
+        const util::Ref<ui::NativePanel> panel =
+            read("<panel layout='flow'><panel layout='" + std::string(layout) + "'>" + labels + "</panel></panel>");
+        lay_out_and_paint(*panel);
+        ui::Container* outer = dynamic_cast<ui::Container*>(panel->getContentPane()->getComponent(0));
+        ASSERT_NE(nullptr, outer);
+        ui::Container* inner = dynamic_cast<ui::Container*>(outer->getComponent(0));
+        ASSERT_NE(nullptr, inner);
+        // The inner panel prefers more than an int holds; so does the box's
+        // last child's position.
+        EXPECT_EQ(INT_MAX, inner->getWidth()) << layout;
+        if (std::string("box") == layout) {
+            EXPECT_EQ(INT_MAX, inner->getComponent(2199)->getX());
+        }
+    }
 }
 
 // Structure ------------------------------------------------------------------
