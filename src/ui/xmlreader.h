@@ -40,10 +40,10 @@ class NativePanel;
 //   or a device would block the view's creation).
 class XmlReader {
 public:
-    static const unsigned int MAX_VALUE_LENGTH = 4096;
-    static const unsigned int MAX_SCRIPT_LENGTH = 1 << 20;
+    static constexpr unsigned int MAX_VALUE_LENGTH = 4096;
+    static constexpr unsigned int MAX_SCRIPT_LENGTH = 1 << 20;
     // The largest size of anything unbounded (Dimension::MAX_WIDTH).
-    static const int MAX_INT_VALUE = 1000000;
+    static constexpr int MAX_INT_VALUE = 1000000;
 
     // A script global bound before the description is read: a non-owning
     // script view of `pointer` under `name`, its type looked up by binding
