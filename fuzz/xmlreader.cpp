@@ -15,11 +15,12 @@
 
 #include "ui/deferredgraphics.h"
 #include "ui/initialize.h"
-#include "ui/layoutmanager.h"
 #include "ui/nativepanel.h"
 #include "ui/xmlreader.h"
 #include "util/ref.h"
 #include "zntl/python/scripting.h"
+
+#include "support/layouttree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -63,28 +64,6 @@ std::string description_path()
     return std::string(folder) + "/view.xml";
 }
 
-// Validation lays out each container's children before the container; a
-// layout of the container then sizes them anew, and theirs runs again.
-void lay_out(ui::Container& container, bool childrenFirst)
-{
-    const auto children = [&container](bool first) {
-        for (unsigned int i = 0; i < container.getComponentCount(); ++i) {
-            if (ui::Container* child = dynamic_cast<ui::Container*>(container.getComponent(i))) {
-                lay_out(*child, first);
-            }
-        }
-    };
-    if (childrenFirst) {
-        children(true);
-    }
-    if (ui::LayoutManager* layout = container.getLayout()) {
-        layout->layoutContainer(container);
-    }
-    if (!childrenFirst) {
-        children(false);
-    }
-}
-
 }
 
 // Starting the interpreter and the toolkit is not a cost of any input.
@@ -119,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     }
     panel->setBounds(0, 0, 320, 240);
-    lay_out(*panel, true);
-    lay_out(*panel, false);
+    qorvtest::lay_out_tree(*panel);
     ui::DeferredGraphics recording;
     panel->paint(recording);
     ui::DeferredGraphics replay;

@@ -2,6 +2,7 @@
 
 #include "support/componentprobes.h"
 #include "support/environmentscope.h"
+#include "support/layouttree.h"
 #include "support/logcapture.h"
 #include "support/scratchdir.h"
 #include "support/script.h"
@@ -486,35 +487,11 @@ TEST_F(XmlReaderTest, LongValuesSkipTheirElementAndLongScriptsDoNotRun)
               scriptLog.lines());
 }
 
-// Lays the tree out as validation does (each container's children before
-// the container), then once more from the top down, so that every layout
-// sees the sizes the description gave and those its parent gives, and
-// paints it into a recording.
-void lay_out(ui::Container& container, bool childrenFirst)
-{
-    const auto children = [&container](bool childrenFirst) {
-        for (unsigned int i = 0; i < container.getComponentCount(); ++i) {
-            if (ui::Container* child = dynamic_cast<ui::Container*>(container.getComponent(i))) {
-                lay_out(*child, childrenFirst);
-            }
-        }
-    };
-    if (childrenFirst) {
-        children(true);
-    }
-    if (ui::LayoutManager* layout = container.getLayout()) {
-        layout->layoutContainer(container);
-    }
-    if (!childrenFirst) {
-        children(false);
-    }
-}
-
+// Lays the panel out in a size of its own and paints it into a recording.
 void lay_out_and_paint(ui::NativePanel& panel)
 {
     panel.setBounds(0, 0, 320, 240);
-    lay_out(panel, true);
-    lay_out(panel, false);
+    qorvtest::lay_out_tree(panel);
     ui::DeferredGraphics g;
     panel.paint(g);
 }
