@@ -46,6 +46,7 @@
 #include <locale.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace ui {
@@ -357,6 +358,26 @@ private:
     std::string m_path;
     bool m_temporary = false;
 };
+
+// Which file a path value names, whatever its spelling: the device, inode,
+// size and change time of the file or archive, and a member's name; empty
+// when nothing is there.
+std::string identity_of(const char* folder, const char* value)
+{
+    std::string path = util::is_path_relative(value) ? std::string(folder) + value : std::string(value);
+    std::string member;
+    const std::string::size_type bar = path.find('|');
+    if (std::string::npos != bar) {
+        member = path.substr(bar);
+        path.erase(bar);
+    }
+    struct stat info;
+    if (0 != stat(path.c_str(), &info)) {
+        return std::string();
+    }
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + member;
+}
 
 }
 
@@ -939,15 +960,25 @@ bool XmlReader::readColor(xmlNode* node, const char* name, Color* color) const
     return true;
 }
 
-util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name) const
+util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name)
 {
     const _Attribute attribute(node, name);
     if (!attribute.get()) {
         return util::Ref<Image>();
     }
-    const _FilePath path(m_folder, attribute.get());
-    const std::unique_ptr<ImageReader> reader(ImageReader::createImageReader(path.get()));
-    util::Ref<Image> image = util::adopt(reader ? reader->read() : 0);
+    const std::string identity = identity_of(m_folder, attribute.get());
+    const auto known = identity.empty() ? m_images.end() : m_images.find(identity);
+    util::Ref<Image> image;
+    if (m_images.end() != known) {
+        image = known->second;
+    } else {
+        const _FilePath path(m_folder, attribute.get());
+        const std::unique_ptr<ImageReader> reader(ImageReader::createImageReader(path.get()));
+        image = util::adopt(reader ? reader->read() : 0);
+        if (!identity.empty()) {
+            m_images[identity] = image;
+        }
+    }
     if (!image) {
         UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: failed to load image attribute (line " << line_of(node)
                                           << ").";
@@ -955,7 +986,7 @@ util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name) const
     return image;
 }
 
-util::Ref<Icon> XmlReader::readIcon(xmlNode* node, const char* name) const
+util::Ref<Icon> XmlReader::readIcon(xmlNode* node, const char* name)
 {
     const util::Ref<Image> image = readImage(node, name);
     if (!image) {

@@ -4,6 +4,9 @@
 #include "ui/enumerations.h"
 #include "util/ref.h"
 
+#include <map>
+#include <string>
+
 typedef struct _object PyObject;
 struct _xmlNode;
 
@@ -36,8 +39,9 @@ class NativePanel;
 // - an int outside -MAX_INT_VALUE to MAX_INT_VALUE is ignored: a layout adds
 //   a handful of such values, which an int holds (the layouts saturate
 //   beyond that, for what scripts set);
-// - script and image paths open only when they name regular files (a FIFO
-//   or a device would block the view's creation).
+// - the description's file, script and image paths open only when they name
+//   regular files (a FIFO or a device would block the view's creation), and
+//   each image file is read once, however often it is named.
 class XmlReader {
 public:
     static constexpr unsigned int MAX_VALUE_LENGTH = 4096;
@@ -98,14 +102,18 @@ private:
     void readContainerAttributes(_xmlNode* node, Container& container);
     bool readColor(_xmlNode* node, const char* name, Color* color) const;
     // Null, after a warning, when the image cannot be loaded.
-    util::Ref<Image> readImage(_xmlNode* node, const char* name) const;
-    util::Ref<Icon> readIcon(_xmlNode* node, const char* name) const;
+    util::Ref<Image> readImage(_xmlNode* node, const char* name);
+    util::Ref<Icon> readIcon(_xmlNode* node, const char* name);
 
     NativePanel* m_nativePanel;
     PyObject* m_namespace;
     char* m_fileName;
     // The description's folder, ending in "/": relative paths start there.
     char* m_folder;
+    // Each image file read so far (null when it gave no image), by the
+    // file's identity: a description may name one file many times, in many
+    // spellings, and each image is read and held once.
+    std::map<std::string, util::Ref<Image>> m_images;
 };
 
 }

@@ -551,6 +551,46 @@ TEST_F(XmlReaderTest, ManyLargeChildrenLayOutWithinInt)
     }
 }
 
+// A description may name one image many times: each file is read once and
+// its image shared, whatever the path's spelling, so that naming it again
+// costs no further decoding and no further pixels.
+TEST_F(XmlReaderTest, AnImageFileIsReadOnceHoweverOftenItIsNamed)
+{
+    ScratchDir temporary;
+    const qorvtest::EnvironmentScope scope("TMPDIR", temporary.path().c_str());
+    const unsigned char blue[4] = {0, 0, 255, 255};
+    viewtest::writePng(m_dir.path("back.png"), 4, 2, blue);
+    viewtest::writeZip(m_dir.path("parts.zip"), {{"back.png", ScratchDir::read(m_dir.path("back.png"))}});
+    ASSERT_EQ(0, mkdir(m_dir.path("sub").c_str(), 0700));
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel background-image='back.png'/>\n"
+                                                  "<panel background-image='./back.png'/>\n"
+                                                  "<panel background-image='sub/../back.png'/>\n"
+                                                  "<panel background-image='" + m_dir.path("back.png") + "'/>\n"
+                                                  "<panel background-image='parts.zip|back.png'/>\n"
+                                                  "<panel background-image='./parts.zip|back.png'/>\n"
+                                                  "<panel background-image='missing.png'/>\n"
+                                                  "<panel background-image='missing.png'/>\n");
+    ASSERT_EQ(8u, topCount(panel));
+    std::vector<ui::Image*> images;
+    for (unsigned int i = 0; i < 8; ++i) {
+        images.push_back(static_cast<ui::Panel*>(panel->getContentPane()->getComponent(i))->getBackgroundImage());
+    }
+    ASSERT_NE(nullptr, images[0]);
+    for (unsigned int i = 1; i < 4; ++i) {
+        EXPECT_EQ(images[0], images[i]) << i;
+    }
+    ASSERT_NE(nullptr, images[4]);
+    EXPECT_NE(images[0], images[4]);
+    EXPECT_EQ(images[4], images[5]);
+    EXPECT_EQ(nullptr, images[6]);
+    EXPECT_EQ(nullptr, images[7]);
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: failed to load image attribute (line 8).",
+                                        "WARNING: XmlReader: failed to load image attribute (line 9)."}),
+              log.lines());
+    EXPECT_EQ(std::vector<std::string>{}, viewtest::listFolder(temporary.path()));
+}
+
 // Structure ------------------------------------------------------------------
 
 TEST_F(XmlReaderTest, UnknownElementsAreSkippedWithTheirSubtree)
