@@ -39,7 +39,7 @@ void AbsoluteLayout::layoutContainer(Container& container) const
     for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
         Component* child = container.getComponent(iComponent);
         const Dimension preferred = child->getPreferredSize();
-        child->setSize(static_cast<int>(preferred.width), static_cast<int>(preferred.height));
+        child->setSize(preferred.getWidth(), preferred.getHeight());
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ui/borderlayout.h"
 
+#include "ui/clampint.h"
 #include "ui/container.h"
 #include "util/assert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ui {
 
@@ -47,41 +49,45 @@ Dimension BorderLayout::getPreferredSize(const Container& container) const
 
 void BorderLayout::layoutContainer(Container& container) const
 {
+    // In 64 bits, saturated where a child is sized or placed: sizes and
+    // insets that scripts set may lie anywhere in int's range.
     const Insets insets = container.getInsets();
-    int top = insets.top;
-    int left = insets.left;
-    int bottom = container.getHeight() - insets.bottom;
-    int right = container.getWidth() - insets.right;
+    std::int64_t top = insets.top;
+    std::int64_t left = insets.left;
+    std::int64_t bottom = static_cast<std::int64_t>(container.getHeight()) - insets.bottom;
+    std::int64_t right = static_cast<std::int64_t>(container.getWidth()) - insets.right;
 
     Component* north = m_components[BORDER_LAYOUT_LOCATION_NORTH];
     if (0 != north) {
-        setSize(*north, right - left, static_cast<int>(north->getPreferredSize().height));
-        north->setLocation(left + (right - left - north->getWidth()) / 2, top);
-        top += north->getHeight() + m_verticalGap;
+        setSize(*north, clamp_to_int(right - left), north->getPreferredSize().getHeight());
+        north->setLocation(clamp_to_int(left + (right - left - north->getWidth()) / 2), clamp_to_int(top));
+        top += static_cast<std::int64_t>(north->getHeight()) + m_verticalGap;
     }
     Component* south = m_components[BORDER_LAYOUT_LOCATION_SOUTH];
     if (0 != south) {
-        setSize(*south, right - left, static_cast<int>(south->getPreferredSize().height));
-        south->setLocation(left + (right - left - south->getWidth()) / 2, bottom - south->getHeight());
-        bottom -= south->getHeight() + m_verticalGap;
+        setSize(*south, clamp_to_int(right - left), south->getPreferredSize().getHeight());
+        south->setLocation(clamp_to_int(left + (right - left - south->getWidth()) / 2),
+                           clamp_to_int(bottom - south->getHeight()));
+        bottom -= static_cast<std::int64_t>(south->getHeight()) + m_verticalGap;
     }
     Component* west = m_components[BORDER_LAYOUT_LOCATION_WEST];
     if (0 != west) {
-        setSize(*west, static_cast<int>(west->getPreferredSize().width), bottom - top);
-        west->setLocation(left, top + (bottom - top - west->getHeight()) / 2);
-        left += west->getWidth() + m_horizontalGap;
+        setSize(*west, west->getPreferredSize().getWidth(), clamp_to_int(bottom - top));
+        west->setLocation(clamp_to_int(left), clamp_to_int(top + (bottom - top - west->getHeight()) / 2));
+        left += static_cast<std::int64_t>(west->getWidth()) + m_horizontalGap;
     }
     Component* east = m_components[BORDER_LAYOUT_LOCATION_EAST];
     if (0 != east) {
-        setSize(*east, static_cast<int>(east->getPreferredSize().width), bottom - top);
-        east->setLocation(right - east->getWidth(), top + (bottom - top - east->getHeight()) / 2);
-        right -= east->getWidth() + m_horizontalGap;
+        setSize(*east, east->getPreferredSize().getWidth(), clamp_to_int(bottom - top));
+        east->setLocation(clamp_to_int(right - east->getWidth()),
+                          clamp_to_int(top + (bottom - top - east->getHeight()) / 2));
+        right -= static_cast<std::int64_t>(east->getWidth()) + m_horizontalGap;
     }
     Component* center = m_components[BORDER_LAYOUT_LOCATION_CENTER];
     if (0 != center) {
-        setSize(*center, right - left, bottom - top);
-        center->setLocation(left + (right - left - center->getWidth()) / 2,
-                            top + (bottom - top - center->getHeight()) / 2);
+        setSize(*center, clamp_to_int(right - left), clamp_to_int(bottom - top));
+        center->setLocation(clamp_to_int(left + (right - left - center->getWidth()) / 2),
+                            clamp_to_int(top + (bottom - top - center->getHeight()) / 2));
     }
 }
 
@@ -142,7 +148,7 @@ void BorderLayout::setSize(Component& component, int width, int height)
     const Dimension maximum = component.getMaximumSize();
     const double clampedWidth = std::max(std::min(static_cast<double>(width), maximum.width), minimum.width);
     const double clampedHeight = std::max(std::min(static_cast<double>(height), maximum.height), minimum.height);
-    component.setSize(static_cast<int>(clampedWidth), static_cast<int>(clampedHeight));
+    component.setSize(clamp_to_int(clampedWidth), clamp_to_int(clampedHeight));
 }
 
 Dimension BorderLayout::getLayoutSize(const Container& container, Dimension (Component::*size)() const) const

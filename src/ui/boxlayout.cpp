@@ -1,5 +1,6 @@
 #include "ui/boxlayout.h"
 
+#include "ui/clampint.h"
 #include "ui/container.h"
 #include "util/assert.h"
 
@@ -40,8 +41,8 @@ Dimension BoxLayout::getPreferredSize(const Container& container) const
         }
     }
     const Insets insets = container.getInsets();
-    const double horizontal = insets.left + insets.right;
-    const double vertical = insets.top + insets.bottom;
+    const double horizontal = static_cast<double>(insets.left) + insets.right;
+    const double vertical = static_cast<double>(insets.top) + insets.bottom;
     if (AXIS_X == m_axis) {
         return Dimension(along + horizontal, across + vertical);
     }
@@ -51,8 +52,10 @@ Dimension BoxLayout::getPreferredSize(const Container& container) const
 void BoxLayout::layoutContainer(Container& container) const
 {
     const Insets insets = container.getInsets();
-    const int availableWidth = container.getWidth() - insets.left - insets.right;
-    const int availableHeight = container.getHeight() - insets.top - insets.bottom;
+    // In doubles: sizes and insets that scripts set may lie anywhere in
+    // int's range, and the sum of the children's extents beyond it.
+    const double availableWidth = static_cast<double>(container.getWidth()) - insets.left - insets.right;
+    const double availableHeight = static_cast<double>(container.getHeight()) - insets.top - insets.bottom;
     double pos = AXIS_X == m_axis ? insets.left : insets.top;
     const unsigned int count = container.getComponentCount();
     for (unsigned int iComponent = 0; iComponent < count; ++iComponent) {
@@ -61,16 +64,16 @@ void BoxLayout::layoutContainer(Container& container) const
         const Dimension maximum = child->getMaximumSize();
         const Dimension preferred = child->getPreferredSize();
         if (AXIS_X == m_axis) {
-            const double height = std::max(std::min(maximum.height, static_cast<double>(availableHeight)), minimum.height);
-            child->setSize(static_cast<int>(preferred.width), static_cast<int>(height));
+            const double height = std::max(std::min(maximum.height, availableHeight), minimum.height);
+            child->setSize(preferred.getWidth(), clamp_to_int(height));
             const double free = std::max(availableHeight - height, 0.0);
-            child->setLocation(static_cast<int>(pos), static_cast<int>(insets.top + free * m_alignment));
+            child->setLocation(clamp_to_int(pos), clamp_to_int(insets.top + free * m_alignment));
             pos += preferred.width;
         } else {
-            const double width = std::max(std::min(maximum.width, static_cast<double>(availableWidth)), minimum.width);
-            child->setSize(static_cast<int>(width), static_cast<int>(preferred.height));
+            const double width = std::max(std::min(maximum.width, availableWidth), minimum.width);
+            child->setSize(clamp_to_int(width), preferred.getHeight());
             const double free = std::max(availableWidth - width, 0.0);
-            child->setLocation(static_cast<int>(insets.left + free * m_alignment), static_cast<int>(pos));
+            child->setLocation(clamp_to_int(insets.left + free * m_alignment), clamp_to_int(pos));
             pos += preferred.height;
         }
     }

@@ -1,8 +1,11 @@
 #include "ui/buttonborder.h"
 
 #include "ui/abstractbutton.h"
+#include "ui/clampint.h"
 #include "ui/graphics.h"
 #include "util/assert.h"
+
+#include <cstdint>
 
 namespace ui {
 
@@ -18,8 +21,10 @@ Insets ButtonBorder::getBorderInsets(const Component& component) const
 {
     const AbstractButton* button = dynamic_cast<const AbstractButton*>(&component);
     UTIL_ASSERT(0 != button);
+    // Saturated: a script may set any margin.
     const Insets margin = button->getMargin();
-    return Insets(margin.top + 1, margin.left + 1, margin.bottom + 1, margin.right + 1);
+    const auto outline = [](int side) { return clamp_to_int(static_cast<std::int64_t>(side) + 1); };
+    return Insets(outline(margin.top), outline(margin.left), outline(margin.bottom), outline(margin.right));
 }
 
 void ButtonBorder::paintBorder(const Component& component, Graphics& g, int x, int y, int width, int height) const

@@ -2,6 +2,7 @@
 
 #include "ui/abstractbutton.h"
 #include "ui/buttonmodel.h"
+#include "ui/clampint.h"
 #include "ui/gradient.h"
 #include "ui/graphics.h"
 #include "ui/label.h"
@@ -9,6 +10,7 @@
 #include "util/ref.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ui {
 
@@ -104,7 +106,7 @@ void ButtonUi::sizeLabel(const AbstractButton& button, Label& label)
     const double width = std::max(std::min(size.width - insets.left - insets.right, maximum.width), minimum.width);
     const double height =
         std::max(std::min(size.height - insets.top - insets.bottom, maximum.height), minimum.height);
-    label.setSize(static_cast<int>(width), static_cast<int>(height));
+    label.setSize(clamp_to_int(width), clamp_to_int(height));
 }
 
 Color ButtonUi::getBackgroundColor(const AbstractButton& button) const
@@ -134,22 +136,24 @@ void ButtonUi::paintBackground(Graphics& g, const AbstractButton& button) const
 void ButtonUi::fillBackground(Graphics& g, const AbstractButton& button, const Color& color)
 {
     // The area inside the border but not the margin: a button border leaves
-    // its outline, no border lets the gradient overhang the margin.
+    // its outline, no border lets the gradient overhang the margin. In 64
+    // bits: a script may set any size, margin and border.
     const Insets insets = button.getInsets();
     const Insets margin = button.getMargin();
-    const int left = insets.left - margin.left;
-    const int top = insets.top - margin.top;
-    const int right = button.getWidth() - (insets.right - margin.right);
-    const int bottom = button.getHeight() - (insets.bottom - margin.bottom);
-    g.setPaintPattern(Gradient(0, top, color, 0, bottom, color.darker().darker()));
-    g.fillRect(left, top, right - left, bottom - top);
+    const std::int64_t left = static_cast<std::int64_t>(insets.left) - margin.left;
+    const std::int64_t top = static_cast<std::int64_t>(insets.top) - margin.top;
+    const std::int64_t right = button.getWidth() - (static_cast<std::int64_t>(insets.right) - margin.right);
+    const std::int64_t bottom = button.getHeight() - (static_cast<std::int64_t>(insets.bottom) - margin.bottom);
+    g.setPaintPattern(Gradient(0, clamp_to_int(top), color, 0, clamp_to_int(bottom), color.darker().darker()));
+    g.fillRect(clamp_to_int(left), clamp_to_int(top), clamp_to_int(right - left), clamp_to_int(bottom - top));
 }
 
 void ButtonUi::paintLabel(Graphics& g, const AbstractButton& button) const
 {
     const util::Ref<Label> label = util::adopt(new Label(0));
     makeLabel(button, *label);
-    g.translate((button.getWidth() - label->getWidth()) / 2, (button.getHeight() - label->getHeight()) / 2);
+    g.translate(clamp_to_int((static_cast<std::int64_t>(button.getWidth()) - label->getWidth()) / 2),
+                clamp_to_int((static_cast<std::int64_t>(button.getHeight()) - label->getHeight()) / 2));
     label->paint(g);
 }
 

@@ -7,9 +7,10 @@
 
 namespace ui {
 
-// Range arithmetic of the scrolling widgets is done wide (64 bits or
-// double) and brought back into an int with these, so that extreme ranges,
-// increments and drags saturate instead of overflowing.
+// Arithmetic that outside input can push beyond int (the scrolling
+// widgets' ranges, the layouts' sums of sizes, the geometry values' doubles,
+// which scripts set freely) is done wide (64 bits or double) and brought
+// back into an int with these, so that it saturates instead of overflowing.
 
 inline int clamp_to_int(std::int64_t value)
 {

@@ -495,7 +495,7 @@ void Component::setPreferredSize(const Dimension& size)
 void Component::setSize(const Dimension& size)
 {
     const Rectangle bounds = getBounds();
-    setBounds(bounds.getX(), bounds.getY(), static_cast<int>(size.width), static_cast<int>(size.height));
+    setBounds(bounds.getX(), bounds.getY(), size.getWidth(), size.getHeight());
 }
 
 void Component::setUi(ComponentUi* ui)

@@ -437,7 +437,7 @@ void DeferredGraphics::setLineWidth(float width)
 
 void DeferredGraphics::setOrigin(int x, int y)
 {
-    if (x == static_cast<int>(m_origin.x) && y == static_cast<int>(m_origin.y)) {
+    if (x == m_origin.getX() && y == m_origin.getY()) {
         return;
     }
     m_origin = Point(x, y);

@@ -2,6 +2,7 @@
 #define UI_DIMENSION_H
 
 #include "ui/arithmetic.h"
+#include "ui/clampint.h"
 
 namespace ui {
 
@@ -34,9 +35,9 @@ public:
     {
     }
 
-    // Truncated toward zero.
-    int getWidth() const { return static_cast<int>(width); }
-    int getHeight() const { return static_cast<int>(height); }
+    // Truncated toward zero; beyond int's range the nearest int, NaN 0.
+    int getWidth() const { return clamp_to_int(width); }
+    int getHeight() const { return clamp_to_int(height); }
 
     void setSize(int width, int height) { setSize(static_cast<double>(width), static_cast<double>(height)); }
     void setSize(double width, double height)

@@ -1,5 +1,6 @@
 #include "ui/flowlayout.h"
 
+#include "ui/clampint.h"
 #include "ui/container.h"
 #include "util/assert.h"
 
@@ -52,7 +53,9 @@ void FlowLayout::layoutContainer(Container& container) const
     UTIL_ASSERT(m_alignment < ALIGN_HORIZONTAL__count);
     const Insets insets = container.getInsets();
     const int left = insets.left;
-    const int available = container.getWidth() - insets.left - insets.right;
+    // In doubles, like the children's sizes: sizes and insets that scripts
+    // set may lie anywhere in int's range, and their sums beyond it.
+    const double available = static_cast<double>(container.getWidth()) - insets.left - insets.right;
     double y = insets.top;
     std::vector<Component*> line;
     const unsigned int count = container.getComponentCount();
@@ -75,9 +78,9 @@ void FlowLayout::layoutContainer(Container& container) const
         }
         for (Component* child : line) {
             const Dimension preferred = child->getPreferredSize();
-            child->setSize(static_cast<int>(preferred.width), static_cast<int>(preferred.height));
-            child->setLocation(static_cast<int>(x), static_cast<int>(y + (lineHeight - preferred.height) / 2));
-            x += child->getWidth() + m_horizontalGap;
+            child->setSize(preferred.getWidth(), preferred.getHeight());
+            child->setLocation(clamp_to_int(x), clamp_to_int(y + (lineHeight - preferred.height) / 2));
+            x += static_cast<double>(child->getWidth()) + m_horizontalGap;
         }
         y += lineHeight + m_verticalGap;
     }
@@ -120,7 +123,7 @@ unsigned int FlowLayout::getLine(const Container& container, unsigned int first,
                                  double& width, double& height) const
 {
     const Insets insets = container.getInsets();
-    const int available = container.getWidth() - insets.left - insets.right;
+    const double available = static_cast<double>(container.getWidth()) - insets.left - insets.right;
     line.clear();
     width = 0.0;
     height = 0.0;

@@ -3,6 +3,7 @@
 #include "ui/bufferedimage.h"
 #include "ui/componentrgbcolormodel.h"
 #include "ui/linearrgbcolorspace.h"
+#include "util/file.h"
 #include "util/ref.h"
 
 #include <png.h>
@@ -136,7 +137,9 @@ FILE* ImageReaderPng::openFileIfReadable(const char* path)
     if (0 == path) {
         return 0;
     }
-    FILE* file = fopen(path, "rb");
+    // The path may come from a description: a FIFO or a device there must
+    // not stop the view's creation.
+    FILE* file = util::open_regular_file(path);
     if (0 == file) {
         return 0;
     }

@@ -3,10 +3,13 @@
 #include "ui/abstractbutton.h"
 #include "ui/buttonmodel.h"
 #include "ui/buttonui.h"
+#include "ui/clampint.h"
 #include "ui/graphics.h"
 #include "ui/label.h"
 #include "util/assert.h"
 #include "util/ref.h"
+
+#include <cstdint>
 
 namespace ui {
 
@@ -99,7 +102,9 @@ void MenuItemUi::paintLabel(Graphics& g, const AbstractButton& button) const
 {
     const util::Ref<Label> label = util::adopt(new Label(0));
     makeLabel(button, *label);
-    g.translate(button.getInsets().left + LABEL_OFFSET, (button.getHeight() - label->getHeight()) / 2);
+    // In 64 bits: a script may set any size and border.
+    g.translate(clamp_to_int(static_cast<std::int64_t>(button.getInsets().left) + LABEL_OFFSET),
+                clamp_to_int((static_cast<std::int64_t>(button.getHeight()) - label->getHeight()) / 2));
     label->paint(g);
 }
 

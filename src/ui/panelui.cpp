@@ -26,8 +26,9 @@ Dimension PanelUi::getMinimumSize(const Component& component) const
 
 Dimension PanelUi::getPreferredSize(const Component& component) const
 {
+    // In doubles: a script may set any border.
     const Insets insets = component.getInsets();
-    return Dimension(insets.left + insets.right, insets.top + insets.bottom);
+    return Dimension(static_cast<double>(insets.left) + insets.right, static_cast<double>(insets.top) + insets.bottom);
 }
 
 void PanelUi::paint(Graphics& g, const Component& component) const

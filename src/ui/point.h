@@ -2,6 +2,7 @@
 #define UI_POINT_H
 
 #include "ui/arithmetic.h"
+#include "ui/clampint.h"
 
 namespace ui {
 
@@ -31,9 +32,9 @@ public:
     {
     }
 
-    // Truncated toward zero.
-    int getX() const { return static_cast<int>(x); }
-    int getY() const { return static_cast<int>(y); }
+    // Truncated toward zero; beyond int's range the nearest int, NaN 0.
+    int getX() const { return clamp_to_int(x); }
+    int getY() const { return clamp_to_int(y); }
 
     void setLocation(int x, int y) { setLocation(static_cast<double>(x), static_cast<double>(y)); }
     void setLocation(double x, double y)

@@ -2,6 +2,7 @@
 #define UI_RECTANGLE_H
 
 #include "ui/arithmetic.h"
+#include "ui/clampint.h"
 #include "ui/dimension.h"
 #include "ui/point.h"
 
@@ -41,11 +42,11 @@ public:
     {
     }
 
-    // Truncated toward zero.
-    int getX() const { return static_cast<int>(x); }
-    int getY() const { return static_cast<int>(y); }
-    int getWidth() const { return static_cast<int>(width); }
-    int getHeight() const { return static_cast<int>(height); }
+    // Truncated toward zero; beyond int's range the nearest int, NaN 0.
+    int getX() const { return clamp_to_int(x); }
+    int getY() const { return clamp_to_int(y); }
+    int getWidth() const { return clamp_to_int(width); }
+    int getHeight() const { return clamp_to_int(height); }
     Dimension getSize() const { return Dimension(width, height); }
 
     void setBounds(int x, int y, int width, int height);

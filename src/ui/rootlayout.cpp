@@ -1,8 +1,11 @@
 #include "ui/rootlayout.h"
 
+#include "ui/clampint.h"
 #include "ui/layeredpane.h"
 #include "ui/rootpane.h"
 #include "util/assert.h"
+
+#include <cstdint>
 
 namespace ui {
 
@@ -34,8 +37,10 @@ void RootLayout::layoutContainer(Container& container) const
     RootPane* pane = dynamic_cast<RootPane*>(&container);
     UTIL_ASSERT(0 != pane);
     const Insets insets = pane->getInsets();
-    const int width = pane->getWidth() - insets.left - insets.right;
-    const int height = pane->getHeight() - insets.top - insets.bottom;
+    // Saturated: a size or a border that a script set may lie anywhere in
+    // int's range.
+    const int width = clamp_to_int(static_cast<std::int64_t>(pane->getWidth()) - insets.left - insets.right);
+    const int height = clamp_to_int(static_cast<std::int64_t>(pane->getHeight()) - insets.top - insets.bottom);
     LayeredPane* layeredPane = pane->getLayeredPane();
     Component* glassPane = pane->getGlassPane();
     Container* contentPane = pane->getContentPane();

@@ -50,16 +50,18 @@ Dimension ScrollBarUi::getMinimumSize(const Component& component) const
     const ScrollBar& scrollBar = as_scroll_bar(component);
     const Insets insets = scrollBar.getInsets();
     const Dimension preferred = getPreferredSize(scrollBar);
-    return isHorizontal(scrollBar) ? Dimension(MINIMUM_LENGTH + insets.left + insets.right, preferred.height)
-                                   : Dimension(preferred.width, MINIMUM_LENGTH + insets.top + insets.bottom);
+    // In doubles: a script may set any border.
+    return isHorizontal(scrollBar)
+               ? Dimension(static_cast<double>(MINIMUM_LENGTH) + insets.left + insets.right, preferred.height)
+               : Dimension(preferred.width, static_cast<double>(MINIMUM_LENGTH) + insets.top + insets.bottom);
 }
 
 Dimension ScrollBarUi::getPreferredSize(const Component& component) const
 {
     const ScrollBar& scrollBar = as_scroll_bar(component);
     const Insets insets = scrollBar.getInsets();
-    const int horizontal = insets.left + insets.right;
-    const int vertical = insets.top + insets.bottom;
+    const double horizontal = static_cast<double>(insets.left) + insets.right;
+    const double vertical = static_cast<double>(insets.top) + insets.bottom;
     return isHorizontal(scrollBar) ? Dimension(PREFERRED_LENGTH + horizontal, THICKNESS + vertical)
                                    : Dimension(THICKNESS + horizontal, PREFERRED_LENGTH + vertical);
 }

@@ -1,11 +1,13 @@
 #include "ui/scrollpanelayout.h"
 
+#include "ui/clampint.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollpane.h"
 #include "ui/viewport.h"
 #include "util/assert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace ui {
@@ -123,44 +125,47 @@ void ScrollPaneLayout::layoutContainer(Container& container) const
     Component* north = m_components[SCROLL_PANE_LAYOUT_LOCATION_NORTH];
     Component* south = m_components[SCROLL_PANE_LAYOUT_LOCATION_SOUTH];
     Component* west = m_components[SCROLL_PANE_LAYOUT_LOCATION_WEST];
-    const int top = insets.top;
-    const int left = insets.left;
-    const int bottom = scrollPane.getHeight() - insets.bottom;
-    const int right = scrollPane.getWidth() - insets.right;
+    // In 64 bits, saturated where a part is sized or placed: sizes and
+    // insets that scripts set may lie anywhere in int's range.
+    const std::int64_t top = insets.top;
+    const std::int64_t left = insets.left;
+    const std::int64_t bottom = static_cast<std::int64_t>(scrollPane.getHeight()) - insets.bottom;
+    const std::int64_t right = static_cast<std::int64_t>(scrollPane.getWidth()) - insets.right;
     // All four edges of the centre come from the sizes before this pass.
-    const int centerTop = top + (0 != north ? north->getPreferredSize().getHeight() : 0);
-    const int centerBottom =
+    const std::int64_t centerTop = top + (0 != north ? north->getPreferredSize().getHeight() : 0);
+    const std::int64_t centerBottom =
         bottom - (0 != south && isHorizontalScrollBarVisible(scrollPane) ? south->getPreferredSize().getHeight() : 0);
-    const int centerLeft = left + (0 != west ? west->getPreferredSize().getWidth() : 0);
-    const int centerRight =
+    const std::int64_t centerLeft = left + (0 != west ? west->getPreferredSize().getWidth() : 0);
+    const std::int64_t centerRight =
         right - (0 != east && isVerticalScrollBarVisible(scrollPane) ? east->getPreferredSize().getWidth() : 0);
-    const int centerWidth = centerRight - centerLeft;
-    const int centerHeight = centerBottom - centerTop;
+    const std::int64_t centerWidth = centerRight - centerLeft;
+    const std::int64_t centerHeight = centerBottom - centerTop;
     // A part kept from the offered size by its minimum or maximum is
     // centred in the offered space. A bar that takes no room lies just
     // outside the centre.
     if (0 != north) {
-        setSize(*north, centerWidth, north->getPreferredSize().getHeight());
-        north->setLocation(centerLeft + (centerWidth - north->getWidth()) / 2, top);
+        setSize(*north, clamp_to_int(centerWidth), north->getPreferredSize().getHeight());
+        north->setLocation(clamp_to_int(centerLeft + (centerWidth - north->getWidth()) / 2), clamp_to_int(top));
     }
     if (0 != south) {
-        setSize(*south, centerWidth, south->getPreferredSize().getHeight());
-        south->setLocation(centerLeft + (centerWidth - south->getWidth()) / 2, centerBottom);
+        setSize(*south, clamp_to_int(centerWidth), south->getPreferredSize().getHeight());
+        south->setLocation(clamp_to_int(centerLeft + (centerWidth - south->getWidth()) / 2),
+                           clamp_to_int(centerBottom));
     }
     if (0 != west) {
-        setSize(*west, west->getPreferredSize().getWidth(), centerHeight);
-        west->setLocation(left, centerTop + (centerHeight - west->getHeight()) / 2);
+        setSize(*west, west->getPreferredSize().getWidth(), clamp_to_int(centerHeight));
+        west->setLocation(clamp_to_int(left), clamp_to_int(centerTop + (centerHeight - west->getHeight()) / 2));
     }
     if (0 != east) {
-        setSize(*east, east->getPreferredSize().getWidth(), centerHeight);
-        east->setLocation(centerRight, centerTop + (centerHeight - east->getHeight()) / 2);
+        setSize(*east, east->getPreferredSize().getWidth(), clamp_to_int(centerHeight));
+        east->setLocation(clamp_to_int(centerRight), clamp_to_int(centerTop + (centerHeight - east->getHeight()) / 2));
     }
     if (0 != center) {
-        const int width = std::max(centerWidth, 0);
-        const int height = std::max(centerHeight, 0);
-        setSize(*center, width, height);
-        center->setLocation(centerLeft + (width - center->getWidth()) / 2,
-                            centerTop + (height - center->getHeight()) / 2);
+        const std::int64_t width = std::max<std::int64_t>(centerWidth, 0);
+        const std::int64_t height = std::max<std::int64_t>(centerHeight, 0);
+        setSize(*center, clamp_to_int(width), clamp_to_int(height));
+        center->setLocation(clamp_to_int(centerLeft + (width - center->getWidth()) / 2),
+                            clamp_to_int(centerTop + (height - center->getHeight()) / 2));
     }
 }
 

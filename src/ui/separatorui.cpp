@@ -1,8 +1,11 @@
 #include "ui/separatorui.h"
 
+#include "ui/clampint.h"
 #include "ui/graphics.h"
 #include "ui/separator.h"
 #include "util/assert.h"
+
+#include <cstdint>
 
 namespace ui {
 
@@ -20,8 +23,9 @@ const Separator& as_separator(const Component& component)
 Dimension with_insets(const Separator& separator, double length)
 {
     const Insets insets = separator.getInsets();
-    const double across = insets.left + insets.right;
-    const double down = insets.top + insets.bottom;
+    // In doubles: a script may set any border.
+    const double across = static_cast<double>(insets.left) + insets.right;
+    const double down = static_cast<double>(insets.top) + insets.bottom;
     switch (separator.getOrientation()) {
     case SEPARATOR_ORIENTATION_HORIZONTAL:
         return Dimension(length + across, 1 + down);
@@ -50,9 +54,9 @@ Dimension SeparatorUi::getMaximumSize(const Component& component) const
     const Insets insets = separator.getInsets();
     switch (separator.getOrientation()) {
     case SEPARATOR_ORIENTATION_HORIZONTAL:
-        return Dimension(Dimension::MAX_WIDTH, insets.top + insets.bottom + 1.0);
+        return Dimension(Dimension::MAX_WIDTH, static_cast<double>(insets.top) + insets.bottom + 1.0);
     case SEPARATOR_ORIENTATION_VERTICAL:
-        return Dimension(insets.left + insets.right + 1.0, Dimension::MAX_HEIGHT);
+        return Dimension(static_cast<double>(insets.left) + insets.right + 1.0, Dimension::MAX_HEIGHT);
     default:
         break;
     }
@@ -87,10 +91,10 @@ void SeparatorUi::paint(Graphics& g, const Component& component) const
     g.setColor(separator.getForegroundColor());
     switch (separator.getOrientation()) {
     case SEPARATOR_ORIENTATION_HORIZONTAL:
-        g.drawLine(0, 0, separator.getWidth() - insets.left - insets.right, 0);
+        g.drawLine(0, 0, clamp_to_int(static_cast<std::int64_t>(separator.getWidth()) - insets.left - insets.right), 0);
         return;
     case SEPARATOR_ORIENTATION_VERTICAL:
-        g.drawLine(0, 0, 0, separator.getHeight() - insets.top - insets.bottom);
+        g.drawLine(0, 0, 0, clamp_to_int(static_cast<std::int64_t>(separator.getHeight()) - insets.top - insets.bottom));
         return;
     default:
         break;

@@ -1,9 +1,11 @@
 #include "ui/tabbedpanelayout.h"
 
+#include "ui/clampint.h"
 #include "ui/tabbedpane.h"
 #include "util/assert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ui {
 
@@ -53,7 +55,8 @@ Dimension TabbedPaneLayout::getPreferredSize(const Container& container) const
 void TabbedPaneLayout::layoutContainer(Container& container) const
 {
     const TabbedPane& pane = as_pane(container);
-    const int height = pane.getHeight() - TabbedPaneMetrics::TAB_HEIGHT;
+    // A height that a script set may lie anywhere in int's range.
+    const int height = clamp_to_int(static_cast<std::int64_t>(pane.getHeight()) - TabbedPaneMetrics::TAB_HEIGHT);
     for (unsigned int componentNo = 0; componentNo < pane.getComponentCount(); ++componentNo) {
         pane.getComponent(componentNo)->setBounds(0, TabbedPaneMetrics::TAB_HEIGHT, pane.getWidth(), height);
     }

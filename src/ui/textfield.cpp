@@ -79,10 +79,13 @@ void TextField::setScrollOffset(int offset)
     int newOffset = offset;
     const TextFieldUi* ui = dynamic_cast<const TextFieldUi*>(getUi());
     if (0 != ui) {
-        const int textWidth = ui->getViewPosition(*this, static_cast<int>(strlen(getText()))) -
-                              ui->getViewPosition(*this, 0);
-        const int inset = static_cast<int>(ui->getBorderSize().width + ui->getPaddingSize().width);
-        newOffset = std::min(newOffset, std::max(0, textWidth - (getWidth() - 2 * inset)));
+        // In 64 bits: a script may give the field any width.
+        const std::int64_t textWidth =
+            static_cast<std::int64_t>(ui->getViewPosition(*this, static_cast<int>(strlen(getText())))) -
+            ui->getViewPosition(*this, 0);
+        const std::int64_t inset = clamp_to_int(ui->getBorderSize().width + ui->getPaddingSize().width);
+        const std::int64_t room = static_cast<std::int64_t>(getWidth()) - 2 * inset;
+        newOffset = clamp_to_int(std::min<std::int64_t>(newOffset, std::max<std::int64_t>(0, textWidth - room)));
     }
     newOffset = std::max(newOffset, 0);
     if (newOffset == m_scrollOffset) {
@@ -101,14 +104,14 @@ void TextField::setCaretPosition(int position)
     }
     const int caret = getCaretPosition();
     const int x = ui->getViewPosition(*this, caret);
-    const int inset = static_cast<int>(ui->getBorderSize().width + ui->getPaddingSize().width);
+    const std::int64_t inset = clamp_to_int(ui->getBorderSize().width + ui->getPaddingSize().width);
     if (inset <= x && x <= getWidth() - inset) {
         return;
     }
     // Brings character k to the left edge of the text, which leaves the
     // caret about half the columns into the field.
     const int k = std::max(caret - m_columnCount / 2, 0);
-    setScrollOffset(std::max(m_scrollOffset - inset + ui->getViewPosition(*this, k), 0));
+    setScrollOffset(clamp_to_int(std::max<std::int64_t>(m_scrollOffset - inset + ui->getViewPosition(*this, k), 0)));
 }
 
 void TextField::addActionListener(ActionListener* listener)

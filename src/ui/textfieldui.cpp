@@ -1,11 +1,13 @@
 #include "ui/textfieldui.h"
 
+#include "ui/clampint.h"
 #include "ui/fontrenderer.h"
 #include "ui/graphics.h"
 #include "ui/textfield.h"
 #include "util/assert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -75,30 +77,31 @@ void TextFieldUi::installUi(Component& component) const
 void TextFieldUi::paint(Graphics& g, const Component& component) const
 {
     const TextField& textField = as_text_field(component);
-    const int innerWidth = textField.getWidth() - 2 * BORDER_WIDTH;
+    // In 64 bits: a script may give the field any width.
+    const std::int64_t innerWidth = static_cast<std::int64_t>(textField.getWidth()) - 2 * BORDER_WIDTH;
     ComponentUi::paint(g, textField);
     g.setColor(Color(0.8f, 0.8f, 0.8f, 1.0f));
-    g.drawRect(1, 1, innerWidth + 1, 21);
+    g.drawRect(1, 1, clamp_to_int(innerWidth + 1), 21);
     if (textField.isEnabled()) {
         g.setColor(Color(0.3f, 0.3f, 0.3f, 1.0f));
-        g.drawLine(1, 0, innerWidth + 2, 0);
+        g.drawLine(1, 0, clamp_to_int(innerWidth + 2), 0);
     }
     g.setColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
-    g.fillRect(2, 2, innerWidth, 20);
+    g.fillRect(2, 2, clamp_to_int(innerWidth), 20);
     if (textField.hasFocus()) {
         g.setColor(Color(0.72f, 0.84f, 0.97f, 0.8f));
-        g.drawRect(0, 0, innerWidth + 4, 24);
+        g.drawRect(0, 0, clamp_to_int(innerWidth + 4), 24);
         if (textField.hasSelection()) {
             const int start = getViewPosition(textField, textField.getSelectionStart());
             const int end = getViewPosition(textField, textField.getSelectionEnd());
-            g.fillRect(start, 2, end - start, 20);
+            g.fillRect(start, 2, clamp_to_int(static_cast<std::int64_t>(end) - start), 20);
         } else {
             const int caret = getViewPosition(textField, textField.getCaretPosition());
             g.setColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
             g.drawLine(caret, 3, caret, 21);
         }
     }
-    g.clipRect(2, 2, innerWidth, 20);
+    g.clipRect(2, 2, clamp_to_int(innerWidth), 20);
     g.setColor(textField.isEnabled() ? textField.getForegroundColor() : Color(0.5f, 0.5f, 0.5f, 1.0f));
     const std::string shown = get_shown_text(textField, static_cast<int>(strlen(textField.getText())));
     const int height = g.getStringBounds(shown.c_str()).getHeight();
@@ -110,7 +113,7 @@ int TextFieldUi::getViewPosition(const TextField& textField, int charNo) const
     UTIL_ASSERT(charNo >= 0);
     const std::string prefix = get_shown_text(textField, charNo);
     const int width = FontRenderer::getBounds(textField.getFont(), prefix.c_str()).getWidth();
-    return width + TEXT_INSET - textField.getScrollOffset();
+    return clamp_to_int(static_cast<std::int64_t>(width) + TEXT_INSET - textField.getScrollOffset());
 }
 
 int TextFieldUi::getModelPosition(const TextField& textField, int x) const
@@ -126,7 +129,7 @@ int TextFieldUi::getModelPosition(const TextField& textField, int x) const
         const int charNo = low + (high - low) / 2;
         const int left = getViewPosition(textField, charNo);
         const int right = getViewPosition(textField, charNo + 1);
-        if (left + (right - left) / 2 >= x) {
+        if (left + (static_cast<std::int64_t>(right) - left) / 2 >= x) {
             high = charNo;
         } else {
             low = charNo + 1;

@@ -46,6 +46,8 @@
 #include <locale.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ui {
 
@@ -78,6 +80,54 @@ long line_of(const xmlNode* node)
 bool is_named(const xmlNode* node, const char* name)
 {
     return xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
+}
+
+// The bytes of a value or of an element's text as the tree holds them,
+// counted without copying. No piece is an entity's expansion: declarations
+// are refused.
+size_t length_of(const xmlNode* pieces)
+{
+    size_t length = 0;
+    for (const xmlNode* piece = pieces; piece; piece = piece->next) {
+        if (XML_ELEMENT_NODE == piece->type) {
+            length += length_of(piece->children);
+        } else if ((XML_TEXT_NODE == piece->type || XML_CDATA_SECTION_NODE == piece->type ||
+                    XML_ENTITY_REF_NODE == piece->type) &&
+                   piece->content) {
+            length += static_cast<size_t>(xmlStrlen(piece->content));
+        }
+    }
+    return length;
+}
+
+// False, after a warning, when a value of the element is too long to be
+// read: what a value costs the widgets grows with its length.
+bool has_short_values(xmlNode* node)
+{
+    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        if (length_of(attribute->children) > XmlReader::MAX_VALUE_LENGTH) {
+            UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: skipped element with an attribute value longer than "
+                                              << XmlReader::MAX_VALUE_LENGTH << " bytes (line " << line_of(node)
+                                              << ").";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A description needs no entities of its own, and the tree keeps their
+// references: every fetch of a value would expand them anew, beyond the
+// XML library's own bound on expansion. They are never declared.
+void refuse_entity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: refused entity declaration (line "
+                                      << xmlSAX2GetLineNumber(context) << ").";
+}
+
+void refuse_unparsed_entity(void* context, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId,
+                            const xmlChar*)
+{
+    refuse_entity(context, name, XML_EXTERNAL_GENERAL_UNPARSED_ENTITY, publicId, systemId, 0);
 }
 
 // Exactly "true" or "false"; anything else leaves the default.
@@ -118,13 +168,22 @@ int to_int(const char* text)
     return static_cast<int>(negative ? std::max<long long>(-magnitude, INT_MIN) : std::min<long long>(magnitude, INT_MAX));
 }
 
+// Within the range that the layouts' arithmetic holds (see the header);
+// beyond it the attribute is ignored.
 bool read_int(xmlNode* node, const char* name, int* value)
 {
     const _Attribute attribute(node, name);
     if (!attribute.get()) {
         return false;
     }
-    *value = to_int(attribute.get());
+    const int read = to_int(attribute.get());
+    if (read < -XmlReader::MAX_INT_VALUE || XmlReader::MAX_INT_VALUE < read) {
+        UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: ignored " << name << " attribute outside "
+                                          << -XmlReader::MAX_INT_VALUE << " to " << XmlReader::MAX_INT_VALUE
+                                          << " (line " << line_of(node) << ").";
+        return false;
+    }
+    *value = read;
     return true;
 }
 
@@ -300,6 +359,26 @@ private:
     bool m_temporary = false;
 };
 
+// Which file a path value names, whatever its spelling: the device, inode,
+// size and change time of the file or archive, and a member's name; empty
+// when nothing is there.
+std::string identity_of(const char* folder, const char* value)
+{
+    std::string path = util::is_path_relative(value) ? std::string(folder) + value : std::string(value);
+    std::string member;
+    const std::string::size_type bar = path.find('|');
+    if (std::string::npos != bar) {
+        member = path.substr(bar);
+        path.erase(bar);
+    }
+    struct stat info;
+    if (0 != stat(path.c_str(), &info)) {
+        return std::string();
+    }
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + member;
+}
+
 }
 
 // Construction, globals and scripts -----------------------------------------
@@ -396,9 +475,17 @@ void XmlReader::runCode(const char* code)
 
 void XmlReader::read()
 {
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(util::open_regular_file(m_fileName), fclose);
+    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!file || !parser) {
+        return;
+    }
+    parser->sax->entityDecl = refuse_entity;
+    parser->sax->unparsedEntityDecl = refuse_unparsed_entity;
     // The description names no network resource; nothing is fetched for it.
     const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(
-        xmlReadFile(m_fileName, 0, XML_PARSE_NONET | XML_PARSE_BIG_LINES), xmlFreeDoc);
+        xmlCtxtReadFd(parser.get(), fileno(file.get()), m_fileName, 0, XML_PARSE_NONET | XML_PARSE_BIG_LINES),
+        xmlFreeDoc);
     if (!document) {
         return;
     }
@@ -416,7 +503,7 @@ void XmlReader::runScript(xmlNode* node)
     const _Attribute source(node, "src");
     if (source.get()) {
         const _FilePath path(m_folder, source.get());
-        FILE* file = fopen(path.get(), "r");
+        FILE* file = util::open_regular_file(path.get());
         if (!file) {
             UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: failed to run python script '" << path.getName()
                                               << "' (line " << line_of(node) << ").";
@@ -426,6 +513,11 @@ void XmlReader::runScript(xmlNode* node)
         PyObject* result = PyRun_FileExFlags(file, path.getName(), Py_file_input, m_namespace, m_namespace, 1, 0);
         Py_XDECREF(result);
     } else {
+        if (length_of(node->children) > MAX_SCRIPT_LENGTH) {
+            UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: skipped script longer than " << MAX_SCRIPT_LENGTH
+                                              << " bytes (line " << line_of(node) << ").";
+            return;
+        }
         const std::unique_ptr<xmlChar, void (*)(void*)> text(xmlNodeGetContent(node), xmlFree);
         PyObject* result = PyRun_StringFlags(text ? reinterpret_cast<const char*>(text.get()) : "", Py_file_input,
                                              m_namespace, m_namespace, 0);
@@ -480,6 +572,9 @@ void XmlReader::buildContainerChildren(xmlNode* first, Container& container)
 
 util::Ref<Component> XmlReader::build(xmlNode* node)
 {
+    if (!has_short_values(node)) {
+        return util::Ref<Component>();
+    }
     if (is_named(node, "button")) {
         return buildButton(node, util::adopt(new Button(0)));
     }
@@ -598,12 +693,21 @@ util::Ref<Component> XmlReader::buildDial(xmlNode* node)
     if (read_boolean(node, "rollover-enabled", &flag)) {
         dial->setRolloverEnabled(flag);
     }
+    // The ticks are made in one step: growing the count tick by tick would
+    // copy the angles once per tick. Ticks the dial cannot take are skipped.
+    std::vector<xmlNode*> ticks;
     for (xmlNode* tick = node->children; tick; tick = tick->next) {
-        if (XML_ELEMENT_NODE != tick->type || !is_named(tick, "tick")) {
-            continue;
+        if (XML_ELEMENT_NODE == tick->type && is_named(tick, "tick") && has_short_values(tick)) {
+            ticks.push_back(tick);
         }
-        const unsigned int tickNo = dial->getTickCount();
-        dial->setTickCount(tickNo + 1);
+    }
+    const unsigned int firstTickNo = dial->getTickCount();
+    if (!ticks.empty()) {
+        dial->setTickCount(firstTickNo + static_cast<unsigned int>(ticks.size()));
+    }
+    for (size_t i = 0; i < ticks.size() && firstTickNo + i < dial->getTickCount(); ++i) {
+        xmlNode* tick = ticks[i];
+        const unsigned int tickNo = firstTickNo + static_cast<unsigned int>(i);
         const _Attribute angle(tick, "angle");
         dial->setTickAngle(tickNo, angle.get() ? to_float(angle.get()) : 0.0f);
         if (const util::Ref<Icon> icon = readIcon(tick, "disabled-icon")) {
@@ -856,15 +960,25 @@ bool XmlReader::readColor(xmlNode* node, const char* name, Color* color) const
     return true;
 }
 
-util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name) const
+util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name)
 {
     const _Attribute attribute(node, name);
     if (!attribute.get()) {
         return util::Ref<Image>();
     }
-    const _FilePath path(m_folder, attribute.get());
-    const std::unique_ptr<ImageReader> reader(ImageReader::createImageReader(path.get()));
-    util::Ref<Image> image = util::adopt(reader ? reader->read() : 0);
+    const std::string identity = identity_of(m_folder, attribute.get());
+    const auto known = identity.empty() ? m_images.end() : m_images.find(identity);
+    util::Ref<Image> image;
+    if (m_images.end() != known) {
+        image = known->second;
+    } else {
+        const _FilePath path(m_folder, attribute.get());
+        const std::unique_ptr<ImageReader> reader(ImageReader::createImageReader(path.get()));
+        image = util::adopt(reader ? reader->read() : 0);
+        if (!identity.empty()) {
+            m_images[identity] = image;
+        }
+    }
     if (!image) {
         UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: failed to load image attribute (line " << line_of(node)
                                           << ").";
@@ -872,7 +986,7 @@ util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name) const
     return image;
 }
 
-util::Ref<Icon> XmlReader::readIcon(xmlNode* node, const char* name) const
+util::Ref<Icon> XmlReader::readIcon(xmlNode* node, const char* name)
 {
     const util::Ref<Image> image = readImage(node, name);
     if (!image) {

@@ -4,6 +4,9 @@
 #include "ui/enumerations.h"
 #include "util/ref.h"
 
+#include <map>
+#include <string>
+
 typedef struct _object PyObject;
 struct _xmlNode;
 
@@ -24,8 +27,28 @@ class NativePanel;
 // bad values logged and ignored, script errors printed and cleared. Use one
 // reader per description, on the main thread, and destroy it as soon as the
 // panel is built.
+//
+// A description is outside input, so reading it costs time and memory in
+// proportion to its size, and what it gives the layouts stays where their
+// arithmetic cannot overflow. Each refusal is a warning naming the line:
+// - entity declarations are refused (a description needs none, and every
+//   fetch of a value would expand their references anew);
+// - an element with an attribute value longer than MAX_VALUE_LENGTH bytes is
+//   skipped with its subtree, and a script text longer than
+//   MAX_SCRIPT_LENGTH bytes is not run;
+// - an int outside -MAX_INT_VALUE to MAX_INT_VALUE is ignored: a layout adds
+//   a handful of such values, which an int holds (the layouts saturate
+//   beyond that, for what scripts set);
+// - the description's file, script and image paths open only when they name
+//   regular files (a FIFO or a device would block the view's creation), and
+//   each image file is read once, however often it is named.
 class XmlReader {
 public:
+    static constexpr unsigned int MAX_VALUE_LENGTH = 4096;
+    static constexpr unsigned int MAX_SCRIPT_LENGTH = 1 << 20;
+    // The largest size of anything unbounded (Dimension::MAX_WIDTH).
+    static constexpr int MAX_INT_VALUE = 1000000;
+
     // A script global bound before the description is read: a non-owning
     // script view of `pointer` under `name`, its type looked up by binding
     // type name ("_p_zntl__ZintelController") after `module` (may be null)
@@ -79,14 +102,18 @@ private:
     void readContainerAttributes(_xmlNode* node, Container& container);
     bool readColor(_xmlNode* node, const char* name, Color* color) const;
     // Null, after a warning, when the image cannot be loaded.
-    util::Ref<Image> readImage(_xmlNode* node, const char* name) const;
-    util::Ref<Icon> readIcon(_xmlNode* node, const char* name) const;
+    util::Ref<Image> readImage(_xmlNode* node, const char* name);
+    util::Ref<Icon> readIcon(_xmlNode* node, const char* name);
 
     NativePanel* m_nativePanel;
     PyObject* m_namespace;
     char* m_fileName;
     // The description's folder, ending in "/": relative paths start there.
     char* m_folder;
+    // Each image file read so far (null when it gave no image), by the
+    // file's identity: a description may name one file many times, in many
+    // spellings, and each image is read and held once.
+    std::map<std::string, util::Ref<Image>> m_images;
 };
 
 }

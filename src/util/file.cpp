@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -224,6 +225,32 @@ char* get_temp_file_name()
     }
     close(fd);
     return name;
+}
+
+FILE* open_regular_file(const char* path)
+{
+    UTIL_ASSERT(0 != path);
+    // Looked at before opening, so that no device is even opened; opened
+    // without waiting and looked at again, in case the name changed hands
+    // in between (opening a FIFO for reading would wait for a writer).
+    struct stat info;
+    if (0 != stat(path, &info) || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (0 != fstat(fd, &info) || !S_ISREG(info.st_mode) || flags < 0 || 0 != fcntl(fd, F_SETFL, flags & ~O_NONBLOCK)) {
+        close(fd);
+        return 0;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (0 == file) {
+        close(fd);
+    }
+    return file;
 }
 
 }

@@ -4,6 +4,8 @@
 // Path and system services. Every string result is a new heap string that the
 // caller releases with free; a path made here that names a folder ends in "/".
 
+#include <cstdio>
+
 namespace util {
 
 // True when path does not begin with "/" (an empty path is relative).
@@ -44,6 +46,11 @@ char* get_font_path(const char* fontFamily);
 // by the user alone. The name ends in ".tmp", so readers that pick a format by
 // the name's extension see one. The caller removes the file. Null on failure.
 char* get_temp_file_name();
+
+// Opens a file for reading in binary mode when it is a regular file; null
+// for anything else, at once: a FIFO or a device named by outside input
+// would block the opening or the reading for ever. The caller closes it.
+FILE* open_regular_file(const char* path);
 
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -215,6 +216,23 @@ TEST(Component, SizeAndLocationFormsTruncateAsDocumented)
     EXPECT_EQ(5, c->getWidth());
     EXPECT_EQ(-6, c->getHeight());
     EXPECT_EQ(ui::Dimension(5, -6), c->getSize());
+}
+
+// Bounds a script gave beyond int's range read back as the nearest int, and
+// NaN as 0, through every integer form.
+TEST(Component, IntegerFormsSaturateBeyondIntAndReadNaNAsZero)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto c = util::adopt(new ProbeComponent("c"));
+    c->setBounds(ui::Rectangle(1e300, -1e300, 3e9, nan));
+    EXPECT_EQ(INT_MAX, c->getX());
+    EXPECT_EQ(INT_MIN, c->getY());
+    EXPECT_EQ(INT_MAX, c->getWidth());
+    EXPECT_EQ(0, c->getHeight());
+    EXPECT_EQ(ui::Dimension(INT_MAX, 0), c->getSize());
+
+    c->setSize(ui::Dimension(-3e9, nan));
+    EXPECT_EQ(ui::Rectangle(INT_MAX, INT_MIN, INT_MIN, 0), c->getBounds());
 }
 
 TEST(Component, ContainsUsesTheBoundsOrTheDelegate)

@@ -48,6 +48,38 @@ TEST(Geometry, IntegerAccessorsTruncateTowardZero)
     EXPECT_EQ(Dimension(3.999, -0.999), r.getSize());
 }
 
+// Scripts store any double in the fields; the integer accessors must still
+// give an int (a plain conversion would be undefined beyond int's range).
+TEST(Geometry, IntegerAccessorsSaturateBeyondIntAndGiveZeroForNaN)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {2147483647.0, max}, {2147483647.9, max}, {2147483648.0, max}, {1e300, max},   {inf, max},
+        {-2147483648.0, min}, {-2147483648.9, min}, {-2147483649.0, min}, {-1e300, min}, {-inf, min},
+        {nan, 0},             {-nan, 0},            {2147483646.5, 2147483646},      {-2147483647.5, -2147483647},
+    };
+    for (const auto& c : cases) {
+        const Dimension d(c.value, c.value);
+        EXPECT_EQ(c.expected, d.getWidth()) << c.value;
+        EXPECT_EQ(c.expected, d.getHeight()) << c.value;
+        const Point p(c.value, c.value);
+        EXPECT_EQ(c.expected, p.getX()) << c.value;
+        EXPECT_EQ(c.expected, p.getY()) << c.value;
+        Rectangle r;
+        r.setBounds(c.value, c.value, c.value, c.value);
+        EXPECT_EQ(c.expected, r.getX()) << c.value;
+        EXPECT_EQ(c.expected, r.getY()) << c.value;
+        EXPECT_EQ(c.expected, r.getWidth()) << c.value;
+        EXPECT_EQ(c.expected, r.getHeight()) << c.value;
+    }
+}
+
 TEST(Geometry, DefaultsAndMaximumSize)
 {
     EXPECT_EQ(Dimension(0, 0), Dimension());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -417,6 +419,31 @@ TEST_F(ImageReaderPngTest, OversizedImagesAreRefused)
         EXPECT_EQ(nullptr, image);
         EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
     }
+}
+
+// Paths come from descriptions: a FIFO or a device named like an image gives
+// no reader at once (a FIFO without a writer would block the open for ever;
+// the child's alarm turns such a hang into a failure).
+TEST(ImageReaderDeathTest, OnlyRegularFilesAreOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string fifo = temp_path("fifo.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            bool opened = false;
+            for (const char* name : {fifo.c_str(), "/dev/zero", "/dev/null"}) {
+                opened = opened || ui::ImageReaderPng::isReadable(name) ||
+                         ui::ImageReaderPng::openFileIfReadable(name) || ui::ImageReader::createImageReader(name) ||
+                         ui::ImageReaderPng(name).read();
+            }
+            // The child made a FIFO of its own.
+            remove(fifo.c_str());
+            std::_Exit(opened ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "^$");
+    remove(fifo.c_str());
 }
 
 TEST(ImageReaderDeathTest, NeedsAName)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -400,6 +401,64 @@ TEST(Layouts, GapSettersChangeTheValueOnly)
     border->setVerticalGap(2);
     EXPECT_EQ(1, border->getHorizontalGap());
     EXPECT_EQ(2, border->getVerticalGap());
+}
+
+// Sizes and borders that scripts set may lie anywhere in int's range, and
+// the layouts' sums beyond it: what a child is given saturates at int's
+// bounds (the sanitizer build checks that nothing overflows on the way).
+TEST(Layouts, SizesAndPositionsSaturateAtIntsBounds)
+{
+    const ui::Dimension huge(1e10, 1e10);
+    const ChildSpec unbounded = {ui::Dimension(10, 10), ui::Dimension(0, 0), huge, true};
+    const ChildSpec stubborn = {ui::Dimension(10, 10), huge, huge, true};
+    const auto left_flow = [] {
+        ui::FlowLayout* flow = new ui::FlowLayout();
+        flow->setAlignment(ui::ALIGN_HORIZONTAL_LEFT);
+        return static_cast<ui::LayoutManager*>(flow);
+    };
+    const auto flow = [] { return static_cast<ui::LayoutManager*>(new ui::FlowLayout()); };
+    const auto box_x = [] { return static_cast<ui::LayoutManager*>(new ui::BoxLayout(ui::AXIS_X, 0.0)); };
+    const auto box_y = [] { return static_cast<ui::LayoutManager*>(new ui::BoxLayout(ui::AXIS_Y, 0.0)); };
+    const auto absolute = [] { return static_cast<ui::LayoutManager*>(new ui::AbsoluteLayout()); };
+    const auto border = [] { return static_cast<ui::LayoutManager*>(new ui::BorderLayout()); };
+    const struct {
+        const char* name;
+        ui::LayoutManager* (*layout)();
+        ui::Insets insets;
+        double width;
+        std::vector<ChildSpec> children;
+        std::vector<ui::Rectangle> bounds;
+    } cases[] = {
+        // The width left inside the insets is below int's range: no second
+        // child fits beside the first.
+        {"flow in a width of INT_MIN", left_flow, ui::Insets(5, 5, 5, 5), INT_MIN, {child(10, 10), child(10, 10)},
+         {ui::Rectangle(5, 5, 10, 10), ui::Rectangle(5, 21, 10, 10)}},
+        {"flow of a child wider than int", flow, ui::Insets(0, 0, 0, 0), 100, {child(1e10, 10)},
+         {ui::Rectangle(INT_MIN, 0, INT_MAX, 10)}},
+        {"box along x beyond int", box_x, ui::Insets(0, 0, 0, 0), 100,
+         {child(2e9, 10), child(2e9, 10), child(2e9, 10)},
+         {ui::Rectangle(0, 0, 2e9, 50), ui::Rectangle(2e9, 0, 2e9, 50), ui::Rectangle(INT_MAX, 0, 2e9, 50)}},
+        {"box along y in a width of INT_MIN", box_y, ui::Insets(5, 5, 5, 5), INT_MIN, {child(10, 10)},
+         {ui::Rectangle(5, 5, 0, 10)}},
+        {"absolute beyond int", absolute, ui::Insets(0, 0, 0, 0), 100, {child(1e10, -1e10)},
+         {ui::Rectangle(0, 0, INT_MAX, INT_MIN)}},
+        // The centre spans the width plus the negative insets.
+        {"border in a width of INT_MAX", border, ui::Insets(-10, -10, -10, -10), INT_MAX, {unbounded},
+         {ui::Rectangle(0, -10, INT_MAX, 70)}},
+        // Centred in 100 x 50: (100 - INT_MAX) / 2, (50 - INT_MAX) / 2.
+        {"border of a minimum beyond int", border, ui::Insets(0, 0, 0, 0), 100, {stubborn},
+         {ui::Rectangle(-1073741773, -1073741798, INT_MAX, INT_MAX)}},
+    };
+    for (const auto& c : cases) {
+        Fixture fixture(util::adopt(c.layout()).get(), c.insets, c.width, 50, c.children);
+        fixture.layOut();
+        ASSERT_EQ(c.bounds.size(), fixture.container->getComponentCount()) << c.name;
+        for (unsigned int i = 0; i < c.bounds.size(); ++i) {
+            const ui::Rectangle bounds = fixture.container->getComponent(i)->getBounds();
+            EXPECT_TRUE(c.bounds[i] == bounds) << c.name << ", child " << i << ": " << std::fixed << bounds.x << " "
+                                               << bounds.y << " " << bounds.width << " " << bounds.height;
+        }
+    }
 }
 
 using LayoutDeathTest = ::testing::Test;

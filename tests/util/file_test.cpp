@@ -235,6 +235,47 @@ TEST(TempFileName, FreshPrivateFilesWithASuffix)
     EXPECT_NE(names[0], names[2]);
 }
 
+// A FIFO without a writer would block a plain open for ever: the check runs
+// in a child that an alarm ends, so that a fault fails the test instead of
+// hanging it.
+TEST(OpenRegularFileDeathTest, OnlyRegularFilesOpenAndNothingElseWaits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir temp;
+    const std::string file = temp.write("file.bin", std::string("a\0b", 3));
+    const std::string fifo = temp.path("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {file, true}, {fifo, false}, {temp.path(), false}, {temp.path("missing"), false}, {"/dev/null", false},
+    };
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            for (const auto& c : cases) {
+                FILE* opened = util::open_regular_file(c.path.c_str());
+                if (c.opens != (nullptr != opened)) {
+                    fprintf(stderr, "%s\n", c.path.c_str());
+                    std::_Exit(1);
+                }
+                if (opened) {
+                    char bytes[4] = {};
+                    const int flags = fcntl(fileno(opened), F_GETFL);
+                    // Reads block as they would after fopen.
+                    if (3 != fread(bytes, 1, sizeof bytes, opened) || 0 != memcmp("a\0b", bytes, 3) ||
+                        0 != (flags & O_NONBLOCK)) {
+                        std::_Exit(2);
+                    }
+                    fclose(opened);
+                }
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
+}
+
 TEST(TempFileName, UnwritableFolderGivesNull)
 {
     qorvtest::EnvironmentScope tmpdir("TMPDIR", "/nonexistent/qorv");

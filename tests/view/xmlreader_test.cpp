@@ -2,6 +2,7 @@
 
 #include "support/componentprobes.h"
 #include "support/environmentscope.h"
+#include "support/layouttree.h"
 #include "support/logcapture.h"
 #include "support/scratchdir.h"
 #include "support/script.h"
@@ -10,6 +11,7 @@
 #include "ui/boxlayout.h"
 #include "ui/button.h"
 #include "ui/checkbox.h"
+#include "ui/deferredgraphics.h"
 #include "ui/dial.h"
 #include "ui/emptyborder.h"
 #include "ui/flowlayout.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -153,21 +156,74 @@ TEST_F(XmlReaderTest, BooleansAreExactlyTrueOrFalse)
     }
 }
 
-TEST_F(XmlReaderTest, IntsAreReadAsAtoiReadsThemAndHeldWithinInt)
+TEST_F(XmlReaderTest, IntsAreReadAsAtoiReadsThemWithinTheRangeTheLayoutsHold)
 {
+    const int max = ui::XmlReader::MAX_INT_VALUE;
     const struct {
         const char* value;
         int expected;
+        bool refused;
     } cases[] = {
-        {" 12px", 12},   {"x", 0},          {"-7", -7}, {"+5", 5}, {"\t\n3", 3}, {"", 0},
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"99999999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN}, {"-99999999999999999999999", INT_MIN},
+        {" 12px", 12, false},  {"x", 0, false},          {"-7", -7, false},         {"+5", 5, false},
+        {"\t\n3", 3, false},   {"", 0, false},           {"1000000", max, false},   {"-1000000", -max, false},
+        {"1000001", 0, true},  {"-1000001", 0, true},    {"2147483647", 0, true},   {"2147483648", 0, true},
+        {"-2147483648", 0, true}, {"99999999999999999999999", 0, true}, {"-99999999999999999999999", 0, true},
     };
     for (const auto& c : cases) {
+        LogCapture log;
         ui::Label* label = top<ui::Label>("<label y='3' x='" + std::string(c.value) + "'/>");
         ASSERT_NE(nullptr, label);
         EXPECT_EQ(static_cast<double>(c.expected), label->getLocation().x) << "'" << c.value << "'";
         EXPECT_EQ(3.0, label->getLocation().y);
+        const std::vector<std::string> expected =
+            c.refused ? std::vector<std::string>{"WARNING: XmlReader: ignored x attribute outside -1000000 to 1000000 "
+                                                 "(line 2)."}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(expected, log.lines()) << "'" << c.value << "'";
+    }
+}
+
+// Values at the bounds of what the reader accepts are applied like any
+// other; only values beyond them are refused.
+TEST_F(XmlReaderTest, ValuesAtTheirBoundsAreApplied)
+{
+    const auto box_alignment = [](ui::Component* c) {
+        const ui::BoxLayout* box = dynamic_cast<const ui::BoxLayout*>(static_cast<ui::Container*>(c)->getLayout());
+        return box ? box->getAlignment() : -1.0;
+    };
+    const auto columns = [](ui::Component* c) { return double(static_cast<ui::TextField*>(c)->getColumnCount()); };
+    const auto width = [](ui::Component* c) { return c->getBounds().width; };
+    const auto height = [](ui::Component* c) { return c->getBounds().height; };
+    const auto preferred_width = [](ui::Component* c) { return c->getPreferredSize().width; };
+    const auto font_size = [](ui::Component* c) { return double(c->getFont().getSize()); };
+    const auto gap = [](ui::Component* c) { return double(static_cast<ui::Label*>(c)->getIconTextGap()); };
+    const auto margin_top = [](ui::Component* c) { return double(static_cast<ui::Button*>(c)->getMargin().top); };
+    const struct {
+        const char* element;
+        double (*read)(ui::Component*);
+        double expected;
+    } cases[] = {
+        {"<panel layout='box' box-layout-alignment='0'/>", box_alignment, 0.0},
+        {"<panel layout='box' box-layout-alignment='1'/>", box_alignment, 1.0},
+        {"<panel layout='box' box-layout-alignment='0.0'/>", box_alignment, 0.0},
+        {"<panel layout='box' box-layout-alignment='1.0'/>", box_alignment, 1.0},
+        {"<text-field column-count='0'/>", columns, 0.0},
+        {"<text-field column-count='1000000'/>", columns, 1000000.0},
+        {"<label width='-1000000'/>", width, -1000000.0},
+        {"<label height='1000000'/>", height, 1000000.0},
+        {"<label preferred-width='0'/>", preferred_width, 0.0},
+        {"<label preferred-width='1000000'/>", preferred_width, 1000000.0},
+        {"<label font-size='0'/>", font_size, 0.0},
+        {"<label icon-text-gap='-1000000'/>", gap, -1000000.0},
+        {"<button margin-top='1000000'/>", margin_top, 1000000.0},
+        {"<button margin-top='-1000000'/>", margin_top, -1000000.0},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        ui::Component* component = top(c.element);
+        ASSERT_NE(nullptr, component) << c.element;
+        EXPECT_EQ(c.expected, c.read(component)) << c.element;
+        EXPECT_EQ(std::vector<std::string>{}, log.lines()) << c.element;
     }
 }
 
@@ -357,6 +413,184 @@ TEST_F(XmlReaderTest, ImagesThatDoNotLoadAreIgnoredWithTheirLine)
                             "WARNING: XmlReader: failed to load image attribute (line 2)."));
 }
 
+// Costs and special files ----------------------------------------------------
+
+// The tree keeps entity references, and every fetch of a value would expand
+// them anew, beyond the XML library's own bound: a 5000-byte entity named
+// 200 times would give a label a megabyte of text. Declarations are refused,
+// so a description that uses one does not parse.
+TEST_F(XmlReaderTest, EntityDeclarationsAreRefusedWithTheirLine)
+{
+    const std::string big = "<!ENTITY big '" + std::string(5000, 'x') + "'>\n";
+    std::string references;
+    for (int i = 0; i < 200; ++i) {
+        references += "&big;";
+    }
+    LogCapture log;
+    const util::Ref<ui::NativePanel> used = readFile(m_dir.write(
+        "used.xml", "<?xml version='1.0'?>\n<!DOCTYPE qorvui [\n" + big + "]>\n<qorvui><label text='" + references +
+                        "'/></qorvui>\n"));
+    ASSERT_NE(nullptr, used.get());
+    EXPECT_EQ(0u, topCount(used));
+    std::vector<std::string> lines = log.lines();
+    EXPECT_NE(lines.end(),
+              std::find(lines.begin(), lines.end(), "WARNING: XmlReader: refused entity declaration (line 3)."));
+
+    // Declared and never used, they change nothing else.
+    LogCapture unusedLog;
+    const util::Ref<ui::NativePanel> unused = readFile(m_dir.write(
+        "unused.xml", "<!DOCTYPE qorvui [\n<!NOTATION png SYSTEM 'png'>\n" + big +
+                          "<!ENTITY % part 'x'>\n<!ENTITY picture SYSTEM 'a.png' NDATA png>\n]>\n"
+                          "<qorvui><label name='kept'/></qorvui>\n"));
+    ASSERT_EQ(1u, topCount(unused));
+    EXPECT_STREQ("kept", unused->getContentPane()->getComponent(0)->getName());
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: refused entity declaration (line 3).",
+                                        "WARNING: XmlReader: refused entity declaration (line 4).",
+                                        "WARNING: XmlReader: refused entity declaration (line 5)."}),
+              unusedLog.lines());
+}
+
+TEST_F(XmlReaderTest, LongValuesSkipTheirElementAndLongScriptsDoNotRun)
+{
+    const std::string longest(ui::XmlReader::MAX_VALUE_LENGTH, 'a');
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel =
+        read("<label name='longest' text='" + longest + "'/>\n"
+             "<panel x='1' name='" + longest + "a'>\n<label/>\n<script>out.setText('ran')</script>\n</panel>\n"
+             "<dial><tick angle='1'/>\n<tick angle='2' icon='" + longest + "b'/><tick angle='3'/></dial>\n");
+    ASSERT_EQ(2u, topCount(panel));
+    const ui::Label* label = dynamic_cast<ui::Label*>(panel->getContentPane()->getComponent(0));
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(longest, label->getText());
+    EXPECT_EQ("", out());
+    const ui::Dial* dial = dynamic_cast<ui::Dial*>(panel->getContentPane()->getComponent(1));
+    ASSERT_NE(nullptr, dial);
+    ASSERT_EQ(2u, dial->getTickCount());
+    EXPECT_EQ(1.0f, dial->getTickAngle(0));
+    EXPECT_EQ(3.0f, dial->getTickAngle(1));
+    EXPECT_EQ((std::vector<std::string>{
+                  "WARNING: XmlReader: skipped element with an attribute value longer than 4096 bytes (line 3).",
+                  "WARNING: XmlReader: skipped element with an attribute value longer than 4096 bytes (line 8).",
+              }),
+              log.lines());
+
+    // A script of the longest length runs; one byte more and it does not.
+    std::string script = "out.setText('ran')\n#";
+    script.resize(ui::XmlReader::MAX_SCRIPT_LENGTH, 'x');
+    read("<script>" + script + "</script>");
+    EXPECT_EQ("ran", out());
+    m_out->setText(nullptr);
+    LogCapture scriptLog;
+    read("\n<script><![CDATA[" + script + "]]>x</script>");
+    EXPECT_EQ("", out());
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: skipped script longer than 1048576 bytes (line 3)."}),
+              scriptLog.lines());
+}
+
+// Lays the panel out in a size of its own and paints it into a recording.
+void lay_out_and_paint(ui::NativePanel& panel)
+{
+    panel.setBounds(0, 0, 320, 240);
+    qorvtest::lay_out_tree(panel);
+    ui::DeferredGraphics g;
+    panel.paint(g);
+}
+
+// Each of these once overflowed the arithmetic of a layout or a delegate
+// (the sanitizer build stopped on them): the reader now ignores ints beyond
+// what the layouts hold.
+TEST_F(XmlReaderTest, IntsBeyondTheLayoutsRangeAreIgnoredWithTheirLine)
+{
+    const struct {
+        const char* content;
+        const char* attribute;
+    } cases[] = {
+        {"<text-field width='-2147483648' scroll-offset='1'/>", "width"},
+        {"<panel><panel width='-2147483648'><label/></panel></panel>", "width"},
+        {"<panel><label preferred-width='2147483647'/><label/></panel>", "preferred-width"},
+        {"<panel><panel layout='box' width='-2147483648'><label/></panel></panel>", "width"},
+        {"<panel><panel layout='border' height='-2147483648'><center><label/></center></panel></panel>", "height"},
+        {"<panel><scroll-pane height='-2147483648'><label/></scroll-pane></panel>", "height"},
+        {"<panel><tabbed-pane height='-2147483648'><label/></tabbed-pane></panel>", "height"},
+        {"<button margin-top='2147483647'/>", "margin-top"},
+        {"<button border='empty' margin-left='-2147483648' text='a'/>", "margin-left"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const util::Ref<ui::NativePanel> panel = read(c.content);
+        lay_out_and_paint(*panel);
+        EXPECT_EQ(std::vector<std::string>{"WARNING: XmlReader: ignored " + std::string(c.attribute) +
+                                           " attribute outside -1000000 to 1000000 (line 2)."},
+                  log.lines())
+            << c.content;
+    }
+}
+
+// Within the range, many children still add up beyond int: the layouts
+// saturate.
+TEST_F(XmlReaderTest, ManyLargeChildrenLayOutWithinInt)
+{
+    std::string labels;
+    for (int i = 0; i < 2200; ++i) {
+        labels += "<label preferred-width='1000000' preferred-height='1000000'/>";
+    }
+    for (const char* layout : {"box", "flow"}) {
+        const util::Ref<ui::NativePanel> panel =
+            read("<panel layout='flow'><panel layout='" + std::string(layout) + "'>" + labels + "</panel></panel>");
+        lay_out_and_paint(*panel);
+        ui::Container* outer = dynamic_cast<ui::Container*>(panel->getContentPane()->getComponent(0));
+        ASSERT_NE(nullptr, outer);
+        ui::Container* inner = dynamic_cast<ui::Container*>(outer->getComponent(0));
+        ASSERT_NE(nullptr, inner);
+        // The inner panel prefers more than an int holds; so does the box's
+        // last child's position.
+        EXPECT_EQ(INT_MAX, inner->getWidth()) << layout;
+        if (std::string("box") == layout) {
+            EXPECT_EQ(INT_MAX, inner->getComponent(2199)->getX());
+        }
+    }
+}
+
+// A description may name one image many times: each file is read once and
+// its image shared, whatever the path's spelling, so that naming it again
+// costs no further decoding and no further pixels.
+TEST_F(XmlReaderTest, AnImageFileIsReadOnceHoweverOftenItIsNamed)
+{
+    ScratchDir temporary;
+    const qorvtest::EnvironmentScope scope("TMPDIR", temporary.path().c_str());
+    const unsigned char blue[4] = {0, 0, 255, 255};
+    viewtest::writePng(m_dir.path("back.png"), 4, 2, blue);
+    viewtest::writeZip(m_dir.path("parts.zip"), {{"back.png", ScratchDir::read(m_dir.path("back.png"))}});
+    ASSERT_EQ(0, mkdir(m_dir.path("sub").c_str(), 0700));
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel background-image='back.png'/>\n"
+                                                  "<panel background-image='./back.png'/>\n"
+                                                  "<panel background-image='sub/../back.png'/>\n"
+                                                  "<panel background-image='" + m_dir.path("back.png") + "'/>\n"
+                                                  "<panel background-image='parts.zip|back.png'/>\n"
+                                                  "<panel background-image='./parts.zip|back.png'/>\n"
+                                                  "<panel background-image='missing.png'/>\n"
+                                                  "<panel background-image='missing.png'/>\n");
+    ASSERT_EQ(8u, topCount(panel));
+    std::vector<ui::Image*> images;
+    for (unsigned int i = 0; i < 8; ++i) {
+        images.push_back(static_cast<ui::Panel*>(panel->getContentPane()->getComponent(i))->getBackgroundImage());
+    }
+    ASSERT_NE(nullptr, images[0]);
+    for (unsigned int i = 1; i < 4; ++i) {
+        EXPECT_EQ(images[0], images[i]) << i;
+    }
+    ASSERT_NE(nullptr, images[4]);
+    EXPECT_NE(images[0], images[4]);
+    EXPECT_EQ(images[4], images[5]);
+    EXPECT_EQ(nullptr, images[6]);
+    EXPECT_EQ(nullptr, images[7]);
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: failed to load image attribute (line 8).",
+                                        "WARNING: XmlReader: failed to load image attribute (line 9)."}),
+              log.lines());
+    EXPECT_EQ(std::vector<std::string>{}, viewtest::listFolder(temporary.path()));
+}
+
 // Structure ------------------------------------------------------------------
 
 TEST_F(XmlReaderTest, UnknownElementsAreSkippedWithTheirSubtree)
@@ -434,6 +668,22 @@ TEST_F(XmlReaderTest, DialTicksInOrder)
     EXPECT_EQ(5, dial->getIcon(1)->getWidth());
     EXPECT_NE(nullptr, dial->getRolloverIcon(1));
     EXPECT_EQ(nullptr, dial->getIcon(0));
+}
+
+// More ticks than a dial takes (65536) leave it without the new ticks,
+// where the reader used to set the angle of a tick that was never made.
+TEST_F(XmlReaderTest, TicksBeyondWhatTheDialTakesAreLeftOut)
+{
+    std::string ticks;
+    for (int i = 0; i <= 65536; ++i) {
+        ticks += "<tick/>";
+    }
+    LogCapture log;
+    ui::Dial* dial = top<ui::Dial>("<dial>" + ticks + "</dial>");
+    ASSERT_NE(nullptr, dial);
+    EXPECT_EQ(0u, dial->getTickCount());
+    EXPECT_EQ((std::vector<std::string>{"WARNING: DialModel::setTickCount: 65537 ticks are more than 65536."}),
+              log.lines());
 }
 
 TEST_F(XmlReaderTest, TabsScrollingAndTextFields)
@@ -664,6 +914,32 @@ TEST_F(XmlReaderTest, BindGlobalMakesNonOwningProxies)
 }
 
 using XmlReaderDeathTest = XmlReaderTest;
+
+// A FIFO without a writer blocks whoever opens it for reading, and a device
+// never ends: paths that name no regular file fail like missing files, at
+// once. The reading runs in a child that an alarm ends, so that a hang
+// fails the test instead of hanging it.
+TEST_F(XmlReaderDeathTest, PathsThatNameNoRegularFileFailAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* name : {"pipe.png", "pipe.py", "pipe.xml"}) {
+        ASSERT_EQ(0, mkfifo(m_dir.path(name).c_str(), 0600)) << name;
+    }
+    ASSERT_EQ(0, symlink("/dev/zero", m_dir.path("zero.png").c_str()));
+    const std::string file = write("<label icon='pipe.png'/>\n<script src='pipe.py'/>\n"
+                                   "<panel background-image='zero.png'/>\n<script>out.setText('after')</script>\n");
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            const util::Ref<ui::NativePanel> panel = readFile(file);
+            const util::Ref<ui::NativePanel> fromPipe = readFile(m_dir.path("pipe.xml"));
+            std::_Exit(2 == topCount(panel) && "after" == out() && fromPipe && 0 == topCount(fromPipe) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        "XmlReader: failed to load image attribute \\(line 2\\)\\..*"
+        "XmlReader: failed to run python script '[^']*pipe\\.py' \\(line 3\\)\\..*"
+        "XmlReader: failed to load image attribute \\(line 4\\)\\.");
+}
 
 TEST_F(XmlReaderDeathTest, ContractViolations)
 {
