@@ -127,6 +127,19 @@ std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::strin
     return dir.write("Copy.component/Contents/MacOS/ZintelDemo", qorvtest::ScratchDir::read(QORV_PLUGIN_PATH));
 }
 
+std::string stagePluginWithData(const qorvtest::ScratchDir& dir,
+                                const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const std::string library = copyPluginInBundle(dir, "ZintelDemo");
+    const std::string data = "Quorvane Zintel Demo Data/";
+    EXPECT_EQ(0, mkdir(dir.path(data).c_str(), 0700));
+    dir.write(data + "python27.zip", qorvtest::ScratchDir::read(QORV_DATA_DIR "/python27.zip"));
+    for (const auto& file : files) {
+        dir.write(data + file.first, file.second);
+    }
+    return library;
+}
+
 SoundFile::SoundFile(int rate, int channels, const std::vector<float>& frames, int format)
     : m_path(m_dir.path("sound"))
 {

@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hosttest {
@@ -62,6 +63,13 @@ bool isOneErrorLine(const Result& result);
 // the folder, in a bundle whose Info.plist names `executable` as the bundle's
 // executable: the copy's path.
 std::string copyPluginInBundle(const qorvtest::ScratchDir& dir, const std::string& executable);
+
+// A copy of the plug-in in its bundle, as copyPluginInBundle makes it, with a
+// data folder of its own beside it: the built interpreter archive, and these
+// files (name in the folder, then bytes), the description "zintel.xml" among
+// them. The copy's path, for --plugin.
+std::string stagePluginWithData(const qorvtest::ScratchDir& dir,
+                                const std::vector<std::pair<std::string, std::string>>& files);
 
 // A sound file the test writes: 32-bit float WAV, frames interleaved.
 class SoundFile {

@@ -477,3 +477,23 @@ TEST(ZintelHostView, APlugInThatMakesNoViewIsAnError)
 }
 
 }
+
+// The view is built from the description in the data folder beside the
+// plug-in the host loads, not from the one the build installed.
+TEST(ZintelHostView, TheViewIsTheDescriptionBesideThePlugIn)
+{
+    const ScratchDir dir;
+    const std::string library = hosttest::stagePluginWithData(
+        dir, {{"zintel.xml", "<qorvui><panel name='red' background-color='#f00'/></qorvui>\n"}});
+    const SoundFile sound(RATE, 2, stereoSine(0.05, -20.0, -20.0));
+    const std::string png = dir.path("view.png");
+    const Result result = runHost({"--plugin", library, "--view", png, sound.path()});
+    ASSERT_EQ(0, result.status) << result.err;
+    const Image image = readPng(png);
+    ASSERT_LT(0, image.width);
+    ASSERT_LT(0, image.height);
+    const unsigned char* centre = image.at(image.width / 2, image.height / 2);
+    EXPECT_EQ(255, centre[0]);
+    EXPECT_EQ(0, centre[1]);
+    EXPECT_EQ(0, centre[2]);
+}
