@@ -5,11 +5,18 @@
 #include "ui/boxlayout.h"
 #include "ui/emptyborder.h"
 #include "ui/flowlayout.h"
+#include "ui/layeredpane.h"
+#include "ui/panel.h"
+#include "ui/rootpane.h"
+#include "ui/scrollpane.h"
+#include "ui/tabbedpane.h"
+#include "ui/viewport.h"
 #include "util/ref.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -401,6 +408,147 @@ TEST(Layouts, GapSettersChangeTheValueOnly)
     border->setVerticalGap(2);
     EXPECT_EQ(1, border->getHorizontalGap());
     EXPECT_EQ(2, border->getVerticalGap());
+}
+
+// A counting child of each container kind: how often each of its sizes
+// was asked.
+struct Counted {
+    util::Ref<ProbeComponent> component;
+    util::Ref<qorvtest::SizedUi> ui;
+};
+
+Counted counted()
+{
+    Counted c{util::adopt(new ProbeComponent("counted")),
+              util::adopt(new qorvtest::SizedUi(ui::Dimension(40, 20), ui::Dimension(0, 0), UNBOUNDED))};
+    c.component->setUi(c.ui.get());
+    return c;
+}
+
+// A question to a container about its size asks each component below it
+// for each of its sizes at most once, and so does its layout's pass: a
+// child that is a container answers from its whole subtree, so a layout
+// that asked twice would double the cost at every level of a nesting.
+TEST(Layouts, EachQuestionAsksEachComponentOnce)
+{
+    const qorvtest::ToolkitScope toolkit;
+    const auto in_layout = [](ui::LayoutManager* made) {
+        return [layout = util::adopt(made)](const std::vector<Counted>& children) {
+            const auto container = util::adopt(new ProbeContainer("container"));
+            container->setLayout(layout.get());
+            for (const Counted& c : children) {
+                container->add(c.component.get(), nullptr);
+            }
+            return util::Ref<ui::Container>(container);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<util::Ref<ui::Container>(const std::vector<Counted>&)> make;
+    } cases[] = {
+        // In 100 pixels the third child ends the first line and begins the
+        // second.
+        {"flow", in_layout(new ui::FlowLayout())},
+        {"box along x", in_layout(new ui::BoxLayout(ui::AXIS_X, 0.5))},
+        {"box along y", in_layout(new ui::BoxLayout(ui::AXIS_Y, 0.5))},
+        {"absolute", in_layout(new ui::AbsoluteLayout())},
+        {"border",
+         [](const std::vector<Counted>& children) {
+             const auto container = util::adopt(new ProbeContainer("container"));
+             container->setLayout(util::adopt(new ui::BorderLayout()).get());
+             for (unsigned int i = 0; i < children.size(); ++i) {
+                 container->add(children[i].component.get(), &ui::BORDER_LAYOUT_LOCATION[i]);
+             }
+             return util::Ref<ui::Container>(container);
+         }},
+        {"panel",
+         [](const std::vector<Counted>& children) {
+             const auto panel = util::adopt(new ui::Panel());
+             for (const Counted& c : children) {
+                 panel->add(c.component.get(), nullptr);
+             }
+             return util::Ref<ui::Container>(panel);
+         }},
+        // The main view, the two headers' views and a corner; the bars show
+        // as needed, which the view's size decides.
+        {"scroll pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::ScrollPane());
+             pane->setViewportView(children[0].component.get());
+             pane->setRowHeaderView(children[1].component.get());
+             pane->setColumnHeaderView(children[2].component.get());
+             pane->setCorner(ui::SCROLL_PANE_CORNER_TOP_LEFT, children[3].component.get());
+             return util::Ref<ui::Container>(pane);
+         }},
+        {"viewport",
+         [](const std::vector<Counted>& children) {
+             return util::Ref<ui::Container>(util::adopt(new ui::Viewport(children[0].component.get())));
+         }},
+        {"tabbed pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::TabbedPane());
+             for (const Counted& c : children) {
+                 pane->add(c.component.get(), "tab");
+             }
+             return util::Ref<ui::Container>(pane);
+         }},
+        // Popups in the layered pane, which the root pane's layout sizes.
+        {"root pane",
+         [](const std::vector<Counted>& children) {
+             const auto root = util::adopt(new ui::RootPane());
+             const int layer = ui::LayeredPane::POPUP_LAYER;
+             for (const Counted& c : children) {
+                 root->getLayeredPane()->add(c.component.get(), &layer);
+             }
+             return util::Ref<ui::Container>(root);
+         }},
+        {"layered pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::LayeredPane());
+             for (const Counted& c : children) {
+                 pane->add(c.component.get(), nullptr);
+             }
+             return util::Ref<ui::Container>(pane);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Counted> children;
+        for (int i = 0; i < 5; ++i) {
+            children.push_back(counted());
+        }
+        const util::Ref<ui::Container> container = c.make(children);
+        container->setBounds(0, 0, 100, 50);
+        const auto expect_once = [&](const char* question) {
+            for (unsigned int i = 0; i < children.size(); ++i) {
+                const qorvtest::SizedUi& ui = *children[i].ui;
+                EXPECT_LE(ui.preferredAsked, 1) << c.name << ", " << question << ": child " << i << "'s preferred size";
+                EXPECT_LE(ui.minimumAsked, 1) << c.name << ", " << question << ": child " << i << "'s minimum size";
+                EXPECT_LE(ui.maximumAsked, 1) << c.name << ", " << question << ": child " << i << "'s maximum size";
+                ui.clearCounts();
+            }
+        };
+        // The first passes settle the scroll pane: the room its bars take
+        // depends on the size the pass before gave the viewport, and each
+        // change of that size has the pane ask the view again for its bars.
+        for (int pass = 0; pass < 4; ++pass) {
+            if (ui::LayoutManager* layout = container->getLayout()) {
+                layout->layoutContainer(*container);
+            }
+        }
+        for (const Counted& child : children) {
+            child.ui->clearCounts();
+        }
+        container->getPreferredSize();
+        expect_once("preferred size");
+        container->getMinimumSize();
+        expect_once("minimum size");
+        container->getMaximumSize();
+        expect_once("maximum size");
+        if (ui::LayoutManager* layout = container->getLayout()) {
+            layout->layoutContainer(*container);
+        }
+        expect_once("layout");
+    }
 }
 
 // Sizes and borders that scripts set may lie anywhere in int's range, and
