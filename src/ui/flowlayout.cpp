@@ -57,13 +57,16 @@ void FlowLayout::layoutContainer(Container& container) const
     // set may lie anywhere in int's range, and their sums beyond it.
     const double available = static_cast<double>(container.getWidth()) - insets.left - insets.right;
     double y = insets.top;
-    std::vector<Component*> line;
+    // Each child's preferred size is asked once in the pass: a child that
+    // is a container answers from its whole subtree.
+    std::vector<Dimension> asked;
+    std::vector<std::pair<Component*, Dimension>> line;
     const unsigned int count = container.getComponentCount();
     unsigned int next = 0;
     while (next < count) {
         double lineWidth = 0.0;
         double lineHeight = 0.0;
-        next = getLine(container, next, line, lineWidth, lineHeight);
+        next = getLine(container, next, asked, line, lineWidth, lineHeight);
         double x = left;
         switch (m_alignment) {
         case ALIGN_HORIZONTAL_LEFT:
@@ -76,8 +79,9 @@ void FlowLayout::layoutContainer(Container& container) const
             x = left + (available - lineWidth) / 2;
             break;
         }
-        for (Component* child : line) {
-            const Dimension preferred = child->getPreferredSize();
+        for (const std::pair<Component*, Dimension>& entry : line) {
+            Component* child = entry.first;
+            const Dimension& preferred = entry.second;
             child->setSize(preferred.getWidth(), preferred.getHeight());
             child->setLocation(clamp_to_int(x), clamp_to_int(y + (lineHeight - preferred.height) / 2));
             x += static_cast<double>(child->getWidth()) + m_horizontalGap;
@@ -122,6 +126,20 @@ void FlowLayout::setVerticalGap(int gap)
 unsigned int FlowLayout::getLine(const Container& container, unsigned int first, std::vector<Component*>& line,
                                  double& width, double& height) const
 {
+    std::vector<Dimension> asked;
+    std::vector<std::pair<Component*, Dimension>> sized;
+    const unsigned int next = getLine(container, first, asked, sized, width, height);
+    line.clear();
+    for (const std::pair<Component*, Dimension>& entry : sized) {
+        line.push_back(entry.first);
+    }
+    return next;
+}
+
+unsigned int FlowLayout::getLine(const Container& container, unsigned int first, std::vector<Dimension>& asked,
+                                 std::vector<std::pair<Component*, Dimension>>& line, double& width,
+                                 double& height) const
+{
     const Insets insets = container.getInsets();
     const double available = static_cast<double>(container.getWidth()) - insets.left - insets.right;
     line.clear();
@@ -135,14 +153,18 @@ unsigned int FlowLayout::getLine(const Container& container, unsigned int first,
         if (!child->isVisible()) {
             continue;
         }
-        const Dimension preferred = child->getPreferredSize();
+        if (iComponent >= asked.size()) {
+            asked.resize(iComponent);
+            asked.push_back(child->getPreferredSize());
+        }
+        const Dimension preferred = asked[iComponent];
         if (!line.empty() && x + preferred.width > available) {
             break;
         }
         if (!line.empty()) {
             width += m_horizontalGap;
         }
-        line.push_back(child);
+        line.emplace_back(child, preferred);
         width += preferred.width;
         height = std::max(height, preferred.height);
         x += preferred.width + m_horizontalGap;

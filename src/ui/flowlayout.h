@@ -4,6 +4,7 @@
 #include "ui/enumerations.h"
 #include "ui/layoutmanager.h"
 
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -34,6 +35,14 @@ public:
                          double& width, double& height) const;
 
 private:
+    // getLine within one layout pass, which gives the line's children with
+    // their preferred sizes. `asked` holds the preferred sizes of the
+    // children asked so far in the pass, by index (an invisible child's is
+    // never asked): the child that ends a line is not asked again when it
+    // begins the next.
+    unsigned int getLine(const Container& container, unsigned int first, std::vector<Dimension>& asked,
+                         std::vector<std::pair<Component*, Dimension>>& line, double& width, double& height) const;
+
     HorizontalAlignment m_alignment;
     int m_horizontalGap;
     int m_verticalGap;

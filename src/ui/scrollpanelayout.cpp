@@ -30,7 +30,36 @@ const ScrollPane& as_scroll_pane(const Container& container)
     return *scrollPane;
 }
 
-bool is_visible(ScrollBarPolicy policy, const Viewport* viewport, bool horizontal)
+// The main view's size within one call, asked of the view when first
+// needed and then kept: each level of nested scroll panes asked the level
+// inside two or three times (both bars' visibility, the centre's size), so
+// that a nesting's cost grew by that factor per level.
+class ViewSize {
+public:
+    explicit ViewSize(const Viewport* viewport)
+        : m_viewport(viewport)
+        , m_asked(false)
+        , m_size(0.0, 0.0)
+    {
+    }
+
+    Dimension get()
+    {
+        if (!m_asked && 0 != m_viewport) {
+            m_size = m_viewport->getViewSize();
+        }
+        m_asked = true;
+        return m_size;
+    }
+
+private:
+    const Viewport* m_viewport;
+    bool m_asked;
+    Dimension m_size;
+};
+
+// Whether a bar takes room by its policy.
+bool is_visible(ScrollBarPolicy policy, const Viewport* viewport, ViewSize& viewSize, bool horizontal)
 {
     switch (policy) {
     case SCROLL_BAR_POLICY_ALWAYS:
@@ -41,7 +70,7 @@ bool is_visible(ScrollBarPolicy policy, const Viewport* viewport, bool horizonta
         if (0 == viewport) {
             return false;
         }
-        const Dimension view = viewport->getViewSize();
+        const Dimension view = viewSize.get();
         const Dimension extent = viewport->getSize();
         return horizontal ? view.width > extent.width : view.height > extent.height;
     }
@@ -58,18 +87,12 @@ Dimension get_size(const Component* component, Dimension (Component::*size)() co
     return 0 != component ? (component->*size)() : Dimension(0.0, 0.0);
 }
 
-// The pane's size for the parts' sizes as the member gives them: headers
-// and the bars that count beside and above the largest of the middle
-// column and row, plus the insets.
-Dimension get_pane_size(Component* const* components, Dimension (Component::*size)() const,
-                        bool horizontalBar, bool verticalBar, const Insets& insets)
+// The pane's size for the parts' sizes: headers and the bars that count
+// beside and above the largest of the middle column and row, plus the
+// insets. Bars that do not count are given as 0 by 0.
+Dimension get_pane_size(const Dimension& center, const Dimension& east, const Dimension& north,
+                        const Dimension& south, const Dimension& west, const Insets& insets)
 {
-    const Dimension center = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_CENTER], size);
-    const Dimension east = verticalBar ? get_size(components[SCROLL_PANE_LAYOUT_LOCATION_EAST], size) : Dimension();
-    const Dimension north = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_NORTH], size);
-    const Dimension south =
-        horizontalBar ? get_size(components[SCROLL_PANE_LAYOUT_LOCATION_SOUTH], size) : Dimension();
-    const Dimension west = get_size(components[SCROLL_PANE_LAYOUT_LOCATION_WEST], size);
     return Dimension(
         west.width + east.width + std::max({north.width, south.width, center.width}) + insets.left + insets.right,
         north.height + south.height + std::max({west.height, east.height, center.height}) + insets.top +
@@ -104,16 +127,38 @@ Dimension ScrollPaneLayout::getMinimumSize(const Container& container) const
 {
     const ScrollPane& scrollPane = as_scroll_pane(container);
     // A bar counts whenever it may show, visible now or not.
-    return get_pane_size(m_components, &Component::getMinimumSize,
-                         SCROLL_BAR_POLICY_NEVER != scrollPane.getHorizontalScrollBarPolicy(),
-                         SCROLL_BAR_POLICY_NEVER != scrollPane.getVerticalScrollBarPolicy(), scrollPane.getInsets());
+    const bool horizontalBar = SCROLL_BAR_POLICY_NEVER != scrollPane.getHorizontalScrollBarPolicy();
+    const bool verticalBar = SCROLL_BAR_POLICY_NEVER != scrollPane.getVerticalScrollBarPolicy();
+    const auto minimum = [this](ScrollPaneLayoutLocation location) {
+        return get_size(m_components[location], &Component::getMinimumSize);
+    };
+    return get_pane_size(minimum(SCROLL_PANE_LAYOUT_LOCATION_CENTER),
+                         verticalBar ? minimum(SCROLL_PANE_LAYOUT_LOCATION_EAST) : Dimension(0.0, 0.0),
+                         minimum(SCROLL_PANE_LAYOUT_LOCATION_NORTH),
+                         horizontalBar ? minimum(SCROLL_PANE_LAYOUT_LOCATION_SOUTH) : Dimension(0.0, 0.0),
+                         minimum(SCROLL_PANE_LAYOUT_LOCATION_WEST), scrollPane.getInsets());
 }
 
 Dimension ScrollPaneLayout::getPreferredSize(const Container& container) const
 {
     const ScrollPane& scrollPane = as_scroll_pane(container);
-    return get_pane_size(m_components, &Component::getPreferredSize, isHorizontalScrollBarVisible(scrollPane),
-                         isVerticalScrollBarVisible(scrollPane), scrollPane.getInsets());
+    const Viewport* viewport = scrollPane.getViewport();
+    ViewSize viewSize(viewport);
+    // The main viewport's preferred size is mostly its view size: the view
+    // is then asked once for both.
+    const Component* centerPart = m_components[SCROLL_PANE_LAYOUT_LOCATION_CENTER];
+    const Dimension center = 0 != centerPart && centerPart == viewport && viewport->isPreferredSizeTheViewSize()
+                                 ? viewSize.get()
+                                 : get_size(centerPart, &Component::getPreferredSize);
+    const bool horizontalBar = is_visible(scrollPane.getHorizontalScrollBarPolicy(), viewport, viewSize, true);
+    const bool verticalBar = is_visible(scrollPane.getVerticalScrollBarPolicy(), viewport, viewSize, false);
+    const auto preferred = [this](ScrollPaneLayoutLocation location) {
+        return get_size(m_components[location], &Component::getPreferredSize);
+    };
+    return get_pane_size(center, verticalBar ? preferred(SCROLL_PANE_LAYOUT_LOCATION_EAST) : Dimension(0.0, 0.0),
+                         preferred(SCROLL_PANE_LAYOUT_LOCATION_NORTH),
+                         horizontalBar ? preferred(SCROLL_PANE_LAYOUT_LOCATION_SOUTH) : Dimension(0.0, 0.0),
+                         preferred(SCROLL_PANE_LAYOUT_LOCATION_WEST), scrollPane.getInsets());
 }
 
 void ScrollPaneLayout::layoutContainer(Container& container) const
@@ -131,33 +176,42 @@ void ScrollPaneLayout::layoutContainer(Container& container) const
     const std::int64_t left = insets.left;
     const std::int64_t bottom = static_cast<std::int64_t>(scrollPane.getHeight()) - insets.bottom;
     const std::int64_t right = static_cast<std::int64_t>(scrollPane.getWidth()) - insets.right;
-    // All four edges of the centre come from the sizes before this pass.
-    const std::int64_t centerTop = top + (0 != north ? north->getPreferredSize().getHeight() : 0);
-    const std::int64_t centerBottom =
-        bottom - (0 != south && isHorizontalScrollBarVisible(scrollPane) ? south->getPreferredSize().getHeight() : 0);
-    const std::int64_t centerLeft = left + (0 != west ? west->getPreferredSize().getWidth() : 0);
-    const std::int64_t centerRight =
-        right - (0 != east && isVerticalScrollBarVisible(scrollPane) ? east->getPreferredSize().getWidth() : 0);
+    // All four edges of the centre come from the sizes before this pass,
+    // each part asked once.
+    const Viewport* viewport = scrollPane.getViewport();
+    ViewSize viewSize(viewport);
+    const Dimension northSize = get_size(north, &Component::getPreferredSize);
+    const Dimension southSize = get_size(south, &Component::getPreferredSize);
+    const Dimension westSize = get_size(west, &Component::getPreferredSize);
+    const Dimension eastSize = get_size(east, &Component::getPreferredSize);
+    const bool horizontalBar =
+        0 != south && is_visible(scrollPane.getHorizontalScrollBarPolicy(), viewport, viewSize, true);
+    const bool verticalBar =
+        0 != east && is_visible(scrollPane.getVerticalScrollBarPolicy(), viewport, viewSize, false);
+    const std::int64_t centerTop = top + (0 != north ? northSize.getHeight() : 0);
+    const std::int64_t centerBottom = bottom - (horizontalBar ? southSize.getHeight() : 0);
+    const std::int64_t centerLeft = left + (0 != west ? westSize.getWidth() : 0);
+    const std::int64_t centerRight = right - (verticalBar ? eastSize.getWidth() : 0);
     const std::int64_t centerWidth = centerRight - centerLeft;
     const std::int64_t centerHeight = centerBottom - centerTop;
     // A part kept from the offered size by its minimum or maximum is
     // centred in the offered space. A bar that takes no room lies just
     // outside the centre.
     if (0 != north) {
-        setSize(*north, clamp_to_int(centerWidth), north->getPreferredSize().getHeight());
+        setSize(*north, clamp_to_int(centerWidth), northSize.getHeight());
         north->setLocation(clamp_to_int(centerLeft + (centerWidth - north->getWidth()) / 2), clamp_to_int(top));
     }
     if (0 != south) {
-        setSize(*south, clamp_to_int(centerWidth), south->getPreferredSize().getHeight());
+        setSize(*south, clamp_to_int(centerWidth), southSize.getHeight());
         south->setLocation(clamp_to_int(centerLeft + (centerWidth - south->getWidth()) / 2),
                            clamp_to_int(centerBottom));
     }
     if (0 != west) {
-        setSize(*west, west->getPreferredSize().getWidth(), clamp_to_int(centerHeight));
+        setSize(*west, westSize.getWidth(), clamp_to_int(centerHeight));
         west->setLocation(clamp_to_int(left), clamp_to_int(centerTop + (centerHeight - west->getHeight()) / 2));
     }
     if (0 != east) {
-        setSize(*east, east->getPreferredSize().getWidth(), clamp_to_int(centerHeight));
+        setSize(*east, eastSize.getWidth(), clamp_to_int(centerHeight));
         east->setLocation(clamp_to_int(centerRight), clamp_to_int(centerTop + (centerHeight - east->getHeight()) / 2));
     }
     if (0 != center) {
@@ -196,12 +250,14 @@ void ScrollPaneLayout::addLayoutComponent(Component& component, ScrollPaneLayout
 
 bool ScrollPaneLayout::isHorizontalScrollBarVisible(const ScrollPane& scrollPane)
 {
-    return is_visible(scrollPane.getHorizontalScrollBarPolicy(), scrollPane.getViewport(), true);
+    ViewSize viewSize(scrollPane.getViewport());
+    return is_visible(scrollPane.getHorizontalScrollBarPolicy(), scrollPane.getViewport(), viewSize, true);
 }
 
 bool ScrollPaneLayout::isVerticalScrollBarVisible(const ScrollPane& scrollPane)
 {
-    return is_visible(scrollPane.getVerticalScrollBarPolicy(), scrollPane.getViewport(), false);
+    ViewSize viewSize(scrollPane.getViewport());
+    return is_visible(scrollPane.getVerticalScrollBarPolicy(), scrollPane.getViewport(), viewSize, false);
 }
 
 void ScrollPaneLayout::setSize(Component& component, int width, int height)

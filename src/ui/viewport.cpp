@@ -150,6 +150,11 @@ Rectangle Viewport::getViewRect() const
     return Rectangle(position.x, position.y, extent.width, extent.height);
 }
 
+bool Viewport::isPreferredSizeTheViewSize() const
+{
+    return !isPreferredSizeOverriden() && 0 != dynamic_cast<const ViewportLayout*>(getLayout());
+}
+
 void Viewport::addChangeListener(ChangeListener* listener)
 {
     m_changeListeners.addListener(listener);

@@ -56,6 +56,13 @@ protected:
     void notifyChangeEvent();
 
 private:
+    friend class ScrollPaneLayout;
+
+    // Whether the preferred size is the view size, as the viewport's own
+    // layout gives it while no preferred size is set: a scroll pane's layout
+    // then asks the view once for both.
+    bool isPreferredSizeTheViewSize() const;
+
     util::ListenerList<ChangeListener> m_changeListeners;
 };
 

@@ -137,7 +137,8 @@ inline util::Ref<ui::NativePanel> make_native_panel()
     return util::adopt(ui::NativePanel::create(ui::NATIVE_PEER_TYPE_NSVIEW));
 }
 
-// Reports a fixed preferred size, and given minimum and maximum sizes.
+// Reports a fixed preferred size, and given minimum and maximum sizes, and
+// counts how often it was asked each.
 class SizedUi : public ui::ComponentUi {
 public:
     SizedUi(ui::Dimension preferred, ui::Dimension minimum, ui::Dimension maximum)
@@ -146,9 +147,27 @@ public:
         , m_maximum(maximum)
     {
     }
-    ui::Dimension getPreferredSize(const ui::Component&) const override { return m_preferred; }
-    ui::Dimension getMinimumSize(const ui::Component&) const override { return m_minimum; }
-    ui::Dimension getMaximumSize(const ui::Component&) const override { return m_maximum; }
+    ui::Dimension getPreferredSize(const ui::Component&) const override
+    {
+        ++preferredAsked;
+        return m_preferred;
+    }
+    ui::Dimension getMinimumSize(const ui::Component&) const override
+    {
+        ++minimumAsked;
+        return m_minimum;
+    }
+    ui::Dimension getMaximumSize(const ui::Component&) const override
+    {
+        ++maximumAsked;
+        return m_maximum;
+    }
+
+    void clearCounts() const { preferredAsked = minimumAsked = maximumAsked = 0; }
+
+    mutable int preferredAsked = 0;
+    mutable int minimumAsked = 0;
+    mutable int maximumAsked = 0;
 
 private:
     ui::Dimension m_preferred;

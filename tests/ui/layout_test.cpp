@@ -5,11 +5,21 @@
 #include "ui/boxlayout.h"
 #include "ui/emptyborder.h"
 #include "ui/flowlayout.h"
+#include "ui/layeredpane.h"
+#include "ui/panel.h"
+#include "ui/rootlayout.h"
+#include "ui/rootpane.h"
+#include "ui/scrollpane.h"
+#include "ui/tabbedpane.h"
+#include "ui/tabbedpanelayout.h"
+#include "ui/viewport.h"
 #include "util/ref.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +43,8 @@ struct ChildSpec {
     ui::Dimension minimum;
     ui::Dimension maximum;
     bool visible;
+    // Handed to the container's add.
+    const void* constraints = nullptr;
 };
 
 ChildSpec child(double width, double height, bool visible = true)
@@ -40,13 +52,14 @@ ChildSpec child(double width, double height, bool visible = true)
     return {ui::Dimension(width, height), ui::Dimension(0, 0), UNBOUNDED, visible};
 }
 
-// A container with a border of the given insets, a layout, and children of
-// the given sizes; each child gets its own sizing delegate.
+// A container (a plain one unless one is given, which the fixture adopts)
+// with a border of the given insets, a layout, and children of the given
+// sizes; each child gets its own sizing delegate.
 class Fixture {
 public:
     Fixture(ui::LayoutManager* layout, const ui::Insets& insets, double width, double height,
-            const std::vector<ChildSpec>& children)
-        : container(util::adopt(new ProbeContainer("container")))
+            const std::vector<ChildSpec>& children, ui::Container* made = nullptr)
+        : container(made ? util::adopt(made) : util::Ref<ui::Container>(util::adopt(new ProbeContainer("container"))))
     {
         container->setLayout(layout);
         container->setBorder(util::adopt(new ui::EmptyBorder(insets)).get());
@@ -55,7 +68,7 @@ public:
             const auto c = util::adopt(new ProbeComponent("child"));
             c->setUi(util::adopt(new qorvtest::SizedUi(spec.preferred, spec.minimum, spec.maximum)).get());
             c->setVisible(spec.visible);
-            container->add(c.get(), nullptr);
+            container->add(c.get(), spec.constraints);
         }
     }
     Fixture(const Fixture&) = delete;
@@ -71,7 +84,7 @@ public:
         return result;
     }
 
-    util::Ref<ProbeContainer> container;
+    util::Ref<ui::Container> container;
 };
 
 struct FlowCase {
@@ -403,14 +416,161 @@ TEST(Layouts, GapSettersChangeTheValueOnly)
     EXPECT_EQ(2, border->getVerticalGap());
 }
 
+// A counting child of each container kind: how often each of its sizes
+// was asked.
+struct Counted {
+    util::Ref<ProbeComponent> component;
+    util::Ref<qorvtest::SizedUi> ui;
+};
+
+Counted counted()
+{
+    Counted c{util::adopt(new ProbeComponent("counted")),
+              util::adopt(new qorvtest::SizedUi(ui::Dimension(40, 20), ui::Dimension(0, 0), UNBOUNDED))};
+    c.component->setUi(c.ui.get());
+    return c;
+}
+
+// A question to a container about its size asks each component below it
+// for each of its sizes at most once, and so does its layout's pass: a
+// child that is a container answers from its whole subtree, so a layout
+// that asked twice would double the cost at every level of a nesting.
+TEST(Layouts, EachQuestionAsksEachComponentOnce)
+{
+    const qorvtest::ToolkitScope toolkit;
+    const auto in_layout = [](ui::LayoutManager* made) {
+        return [layout = util::adopt(made)](const std::vector<Counted>& children) {
+            const auto container = util::adopt(new ProbeContainer("container"));
+            container->setLayout(layout.get());
+            for (const Counted& c : children) {
+                container->add(c.component.get(), nullptr);
+            }
+            return util::Ref<ui::Container>(container);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<util::Ref<ui::Container>(const std::vector<Counted>&)> make;
+    } cases[] = {
+        // In 100 pixels the third child ends the first line and begins the
+        // second.
+        {"flow", in_layout(new ui::FlowLayout())},
+        {"box along x", in_layout(new ui::BoxLayout(ui::AXIS_X, 0.5))},
+        {"box along y", in_layout(new ui::BoxLayout(ui::AXIS_Y, 0.5))},
+        {"absolute", in_layout(new ui::AbsoluteLayout())},
+        {"border",
+         [](const std::vector<Counted>& children) {
+             const auto container = util::adopt(new ProbeContainer("container"));
+             container->setLayout(util::adopt(new ui::BorderLayout()).get());
+             for (unsigned int i = 0; i < children.size(); ++i) {
+                 container->add(children[i].component.get(), &ui::BORDER_LAYOUT_LOCATION[i]);
+             }
+             return util::Ref<ui::Container>(container);
+         }},
+        {"panel",
+         [](const std::vector<Counted>& children) {
+             const auto panel = util::adopt(new ui::Panel());
+             for (const Counted& c : children) {
+                 panel->add(c.component.get(), nullptr);
+             }
+             return util::Ref<ui::Container>(panel);
+         }},
+        // The main view, the two headers' views and a corner; the bars show
+        // as needed, which the view's size decides.
+        {"scroll pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::ScrollPane());
+             pane->setViewportView(children[0].component.get());
+             pane->setRowHeaderView(children[1].component.get());
+             pane->setColumnHeaderView(children[2].component.get());
+             pane->setCorner(ui::SCROLL_PANE_CORNER_TOP_LEFT, children[3].component.get());
+             return util::Ref<ui::Container>(pane);
+         }},
+        {"viewport",
+         [](const std::vector<Counted>& children) {
+             return util::Ref<ui::Container>(util::adopt(new ui::Viewport(children[0].component.get())));
+         }},
+        {"tabbed pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::TabbedPane());
+             for (const Counted& c : children) {
+                 pane->add(c.component.get(), "tab");
+             }
+             return util::Ref<ui::Container>(pane);
+         }},
+        // Popups in the layered pane, which the root pane's layout sizes.
+        {"root pane",
+         [](const std::vector<Counted>& children) {
+             const auto root = util::adopt(new ui::RootPane());
+             const int layer = ui::LayeredPane::POPUP_LAYER;
+             for (const Counted& c : children) {
+                 root->getLayeredPane()->add(c.component.get(), &layer);
+             }
+             return util::Ref<ui::Container>(root);
+         }},
+        {"layered pane",
+         [](const std::vector<Counted>& children) {
+             const auto pane = util::adopt(new ui::LayeredPane());
+             for (const Counted& c : children) {
+                 pane->add(c.component.get(), nullptr);
+             }
+             return util::Ref<ui::Container>(pane);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Counted> children;
+        for (int i = 0; i < 5; ++i) {
+            children.push_back(counted());
+        }
+        const util::Ref<ui::Container> container = c.make(children);
+        container->setBounds(0, 0, 100, 50);
+        const auto expect_once = [&](const char* question) {
+            for (unsigned int i = 0; i < children.size(); ++i) {
+                const qorvtest::SizedUi& ui = *children[i].ui;
+                EXPECT_LE(ui.preferredAsked, 1) << c.name << ", " << question << ": child " << i << "'s preferred size";
+                EXPECT_LE(ui.minimumAsked, 1) << c.name << ", " << question << ": child " << i << "'s minimum size";
+                EXPECT_LE(ui.maximumAsked, 1) << c.name << ", " << question << ": child " << i << "'s maximum size";
+                ui.clearCounts();
+            }
+        };
+        // The first passes settle the scroll pane: the room its bars take
+        // depends on the size the pass before gave the viewport, and each
+        // change of that size has the pane ask the view again for its bars.
+        for (int pass = 0; pass < 4; ++pass) {
+            if (ui::LayoutManager* layout = container->getLayout()) {
+                layout->layoutContainer(*container);
+            }
+        }
+        for (const Counted& child : children) {
+            child.ui->clearCounts();
+        }
+        container->getPreferredSize();
+        expect_once("preferred size");
+        container->getMinimumSize();
+        expect_once("minimum size");
+        container->getMaximumSize();
+        expect_once("maximum size");
+        if (ui::LayoutManager* layout = container->getLayout()) {
+            layout->layoutContainer(*container);
+        }
+        expect_once("layout");
+    }
+}
+
 // Sizes and borders that scripts set may lie anywhere in int's range, and
 // the layouts' sums beyond it: what a child is given saturates at int's
-// bounds (the sanitizer build checks that nothing overflows on the way).
+// bounds, and a preferred size sums in doubles. Each row shows its sum in
+// any build (the sanitizer build checks besides that nothing overflows on
+// the way).
 TEST(Layouts, SizesAndPositionsSaturateAtIntsBounds)
 {
     const ui::Dimension huge(1e10, 1e10);
     const ChildSpec unbounded = {ui::Dimension(10, 10), ui::Dimension(0, 0), huge, true};
     const ChildSpec stubborn = {ui::Dimension(10, 10), huge, huge, true};
+    const ChildSpec tallest = {ui::Dimension(10, 10), ui::Dimension(0, 1e10), huge, true};
+    const ChildSpec widest = {ui::Dimension(INT_MAX, 10), ui::Dimension(0, 0), huge, true};
+    const ChildSpec tallNorth = {ui::Dimension(10, 1e10), ui::Dimension(0, 0), huge, true,
+                                 &ui::BORDER_LAYOUT_LOCATION[ui::BORDER_LAYOUT_LOCATION_NORTH]};
     const auto left_flow = [] {
         ui::FlowLayout* flow = new ui::FlowLayout();
         flow->setAlignment(ui::ALIGN_HORIZONTAL_LEFT);
@@ -421,42 +581,83 @@ TEST(Layouts, SizesAndPositionsSaturateAtIntsBounds)
     const auto box_y = [] { return static_cast<ui::LayoutManager*>(new ui::BoxLayout(ui::AXIS_Y, 0.0)); };
     const auto absolute = [] { return static_cast<ui::LayoutManager*>(new ui::AbsoluteLayout()); };
     const auto border = [] { return static_cast<ui::LayoutManager*>(new ui::BorderLayout()); };
+    const auto root = [] { return static_cast<ui::LayoutManager*>(new ui::RootLayout()); };
+    const auto tabs = [] { return static_cast<ui::LayoutManager*>(new ui::TabbedPaneLayout()); };
+    const auto plain = []() -> ui::Container* { return nullptr; };
+    const auto root_pane = []() -> ui::Container* { return new ui::RootPane(); };
+    const auto tabbed_pane = []() -> ui::Container* { return new ui::TabbedPane(); };
     const struct {
         const char* name;
         ui::LayoutManager* (*layout)();
+        ui::Container* (*container)();
         ui::Insets insets;
         double width;
+        double height;
         std::vector<ChildSpec> children;
         std::vector<ui::Rectangle> bounds;
+        // The container's preferred size, where the row shows it.
+        std::optional<ui::Dimension> preferred;
     } cases[] = {
         // The width left inside the insets is below int's range: no second
         // child fits beside the first.
-        {"flow in a width of INT_MIN", left_flow, ui::Insets(5, 5, 5, 5), INT_MIN, {child(10, 10), child(10, 10)},
-         {ui::Rectangle(5, 5, 10, 10), ui::Rectangle(5, 21, 10, 10)}},
-        {"flow of a child wider than int", flow, ui::Insets(0, 0, 0, 0), 100, {child(1e10, 10)},
-         {ui::Rectangle(INT_MIN, 0, INT_MAX, 10)}},
-        {"box along x beyond int", box_x, ui::Insets(0, 0, 0, 0), 100,
+        {"flow in a width of INT_MIN", left_flow, plain, ui::Insets(5, 5, 5, 5), INT_MIN, 50,
+         {child(10, 10), child(10, 10)}, {ui::Rectangle(5, 5, 10, 10), ui::Rectangle(5, 21, 10, 10)}, {}},
+        {"flow of a child wider than int", flow, plain, ui::Insets(0, 0, 0, 0), 100, 50, {child(1e10, 10)},
+         {ui::Rectangle(INT_MIN, 0, INT_MAX, 10)}, {}},
+        // Insets of INT_MIN leave 3 * 2^31 - 1 for the line: x runs from
+        // INT_MIN past each INT_MAX wide child and its gap of 6, beyond int
+        // before the third.
+        {"flow running beyond int", left_flow, plain, ui::Insets(0, INT_MIN, 0, INT_MIN), INT_MAX, 50,
+         {widest, widest, child(10, 10)},
+         {ui::Rectangle(INT_MIN, 0, INT_MAX, 10), ui::Rectangle(5, 0, INT_MAX, 10), ui::Rectangle(INT_MAX, 0, 10, 10)},
+         {}},
+        {"box along x beyond int", box_x, plain, ui::Insets(0, 0, 0, 0), 100, 50,
          {child(2e9, 10), child(2e9, 10), child(2e9, 10)},
-         {ui::Rectangle(0, 0, 2e9, 50), ui::Rectangle(2e9, 0, 2e9, 50), ui::Rectangle(INT_MAX, 0, 2e9, 50)}},
-        {"box along y in a width of INT_MIN", box_y, ui::Insets(5, 5, 5, 5), INT_MIN, {child(10, 10)},
-         {ui::Rectangle(5, 5, 0, 10)}},
-        {"absolute beyond int", absolute, ui::Insets(0, 0, 0, 0), 100, {child(1e10, -1e10)},
-         {ui::Rectangle(0, 0, INT_MAX, INT_MIN)}},
+         {ui::Rectangle(0, 0, 2e9, 50), ui::Rectangle(2e9, 0, 2e9, 50), ui::Rectangle(INT_MAX, 0, 2e9, 50)}, {}},
+        {"box along x of a child taller than int", box_x, plain, ui::Insets(0, 0, 0, 0), 100, 50, {tallest},
+         {ui::Rectangle(0, 0, 10, INT_MAX)}, {}},
+        // The insets sum to -2^32 across and along: the height left inside
+        // them is 50 + 2^32, the preferred size 10 - 2^32 each way.
+        {"box along x inside insets of INT_MIN", box_x, plain, ui::Insets(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 100,
+         50, {unbounded}, {ui::Rectangle(INT_MIN, INT_MIN, 10, INT_MAX)},
+         ui::Dimension(10.0 - 4294967296.0, 10.0 - 4294967296.0)},
+        {"box along y in a width of INT_MIN", box_y, plain, ui::Insets(5, 5, 5, 5), INT_MIN, 50, {child(10, 10)},
+         {ui::Rectangle(5, 5, 0, 10)}, {}},
+        {"absolute beyond int", absolute, plain, ui::Insets(0, 0, 0, 0), 100, 50, {child(1e10, -1e10)},
+         {ui::Rectangle(0, 0, INT_MAX, INT_MIN)}, {}},
         // The centre spans the width plus the negative insets.
-        {"border in a width of INT_MAX", border, ui::Insets(-10, -10, -10, -10), INT_MAX, {unbounded},
-         {ui::Rectangle(0, -10, INT_MAX, 70)}},
+        {"border in a width of INT_MAX", border, plain, ui::Insets(-10, -10, -10, -10), INT_MAX, 50, {unbounded},
+         {ui::Rectangle(0, -10, INT_MAX, 70)}, {}},
         // Centred in 100 x 50: (100 - INT_MAX) / 2, (50 - INT_MAX) / 2.
-        {"border of a minimum beyond int", border, ui::Insets(0, 0, 0, 0), 100, {stubborn},
-         {ui::Rectangle(-1073741773, -1073741798, INT_MAX, INT_MAX)}},
+        {"border of a minimum beyond int", border, plain, ui::Insets(0, 0, 0, 0), 100, 50, {stubborn},
+         {ui::Rectangle(-1073741773, -1073741798, INT_MAX, INT_MAX)}, {}},
+        // The centre starts below the north and its gap, at INT_MAX + 6:
+        // the height left is -(INT_MAX - 44), so it gets none and lies at its
+        // start plus half of that.
+        {"border below a north taller than int", border, plain, ui::Insets(0, 0, 0, 0), 100, 50, {tallNorth, unbounded},
+         {ui::Rectangle(0, 0, 100, INT_MAX), ui::Rectangle(0, 2147483653.0 - 1073741801, 100, 0)}, {}},
+        // The glass and layered panes span the width plus the negative
+        // insets.
+        {"root pane in a width of INT_MAX", root, root_pane, ui::Insets(0, -10, 0, -10), INT_MAX, 50, {},
+         {ui::Rectangle(-10, 0, INT_MAX, 50), ui::Rectangle(-10, 0, INT_MAX, 50)}, {}},
+        // Below the tab strip, 15 pixels high, the height of INT_MIN less
+        // the strip.
+        {"tabbed pane of a height of INT_MIN", tabs, tabbed_pane, ui::Insets(0, 0, 0, 0), 100, INT_MIN,
+         {child(10, 10)}, {ui::Rectangle(0, 15, 100, INT_MIN)}, {}},
     };
     for (const auto& c : cases) {
-        Fixture fixture(util::adopt(c.layout()).get(), c.insets, c.width, 50, c.children);
+        Fixture fixture(util::adopt(c.layout()).get(), c.insets, c.width, c.height, c.children, c.container());
         fixture.layOut();
         ASSERT_EQ(c.bounds.size(), fixture.container->getComponentCount()) << c.name;
         for (unsigned int i = 0; i < c.bounds.size(); ++i) {
             const ui::Rectangle bounds = fixture.container->getComponent(i)->getBounds();
             EXPECT_TRUE(c.bounds[i] == bounds) << c.name << ", child " << i << ": " << std::fixed << bounds.x << " "
                                                << bounds.y << " " << bounds.width << " " << bounds.height;
+        }
+        if (c.preferred) {
+            const ui::Dimension preferred = fixture.container->getPreferredSize();
+            EXPECT_TRUE(*c.preferred == preferred)
+                << c.name << ", preferred: " << std::fixed << preferred.width << " " << preferred.height;
         }
     }
 }
