@@ -1,10 +1,16 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# Warnings as errors on our own code only; generated and third-party sources
-# are compiled without this. Range contracts are written "0 <= index && index
-# < m_size" whatever the index type, so an always-true half is expected there.
+# Warnings on our own code only; generated and third-party sources are
+# compiled without these. They are errors with QORV_WARNINGS_AS_ERRORS, which
+# scripts/test and CI turn on: by default a newer compiler's new warning must
+# not stop a user's or a packager's build. Range contracts are written
+# "0 <= index && index < m_size" whatever the index type, so an always-true
+# half is expected there.
 function(qorv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-type-limits)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-type-limits)
+  if(QORV_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A subsystem library made of every .cpp in the calling folder (and any extra
