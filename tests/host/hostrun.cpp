@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -20,6 +21,11 @@ namespace hosttest {
 const char HOST[] = QORV_HOST;
 
 Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
+{
+    return runHost(arguments, limits, Environment());
+}
+
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits, const Environment& environment)
 {
     const qorvtest::ScratchDir dir;
     const std::string outPath = dir.path("out");
@@ -44,10 +50,13 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
     if (0 == pid) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        for (const auto& variable : environment) {
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        }
         if (limits.fileSize > 0) {
             // A write past the limit then fails with EFBIG instead of
             // ending the process.
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, limits.fileSizeSignal ? SIG_DFL : SIG_IGN);
             const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &size);
         }
@@ -91,6 +100,17 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
     result.out = qorvtest::ScratchDir::read(outPath);
     result.err = qorvtest::ScratchDir::read(errPath);
     return result;
+}
+
+Environment signalOnSync(int signal)
+{
+    // A sanitizer's runtime insists on being loaded first, before any
+    // preloaded module: told not to check, it works after this one.
+    const char* given = getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions = given && *given ? std::string(given) + ":" : std::string();
+    return {{"LD_PRELOAD", QORV_SIGNAL_ON_SYNC},
+            {"QORV_SIGNAL_ON_SYNC", std::to_string(signal)},
+            {"ASAN_OPTIONS", sanitizerOptions + "verify_asan_link_order=0"}};
 }
 
 Json runJson(std::vector<std::string> arguments)
