@@ -45,17 +45,34 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits, 
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    // The host's environment, made before the fork: the child only execs.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        bool replaced = false;
+        for (const auto& given : environment) {
+            replaced = replaced || text.rfind(given.first + "=", 0) == 0;
+        }
+        if (!replaced) {
+            variables.push_back(text);
+        }
+    }
+    for (const auto& given : environment) {
+        variables.push_back(given.first + "=" + given.second);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(&variable[0]);
+    }
+    envp.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (0 == pid) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        for (const auto& variable : environment) {
-            setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        }
         if (limits.fileSize > 0) {
             // A write past the limit then fails with EFBIG instead of
-            // ending the process.
+            // ending the process, unless the signal is asked for.
             signal(SIGXFSZ, limits.fileSizeSignal ? SIG_DFL : SIG_IGN);
             const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &size);
@@ -68,7 +85,7 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits, 
                 }
             }
         }
-        execv(HOST, argv.data());
+        execve(HOST, argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
