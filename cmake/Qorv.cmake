@@ -1,10 +1,24 @@
-# Helpers shared by every subsystem's CMakeLists.
-
-# Warnings as errors on our own code only; generated and third-party sources
-# are compiled without this. Range contracts are written "0 <= index && index
-# < m_size" whatever the index type, so an always-true half is expected there.
+# Warnings on our own code only; generated and third-party sources are
+# compiled without these. They are errors with QORV_WARNINGS_AS_ERRORS, which
+# scripts/test and CI turn on: by default a newer compiler's new warning must
+# not stop a user's or a packager's build. Range contracts are written
+# "0 <= index && index < m_size" whatever the index type, so an always-true
+# half is expected there.
+#
+# The option reaches the compiler through a response file that the commands
+# name and the build does not track: it changes no object, only whether a
+# warning stops the build, so turning it on or off compiles nothing again
+# and it holds for what is compiled from then on. scripts/main and
+# scripts/test share one build folder; neither compiles again what the other
+# compiled.
+set(QORV_WARNINGS_FILE ${PROJECT_BINARY_DIR}/warnings.rsp)
+if(QORV_WARNINGS_AS_ERRORS)
+  file(CONFIGURE OUTPUT ${QORV_WARNINGS_FILE} CONTENT "-Werror\n")
+else()
+  file(CONFIGURE OUTPUT ${QORV_WARNINGS_FILE} CONTENT "\n")
+endif()
 function(qorv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-type-limits)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-type-limits @${QORV_WARNINGS_FILE})
 endfunction()
 
 # A subsystem library made of every .cpp in the calling folder (and any extra

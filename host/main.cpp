@@ -9,16 +9,18 @@
 //
 // With --view it also shows the plug-in's Cocoa view in a window while it
 // renders, refreshing it at the screen's pace in wall-clock time (render.h),
-// and writes the view's last presented frame as a PNG file.
+// and writes the view's last presented frame as a PNG file (image.h).
 //
 // Bad input (options, files, formats, channel counts) ends the program with
 // one error line on the standard error stream and a non-zero status: 2 for a
-// usage error, 1 for everything else.
+// usage error, 1 for everything else; a SIGINT or SIGTERM that stops the
+// view's image being written ends it by that signal after its error line.
 //
 // The pieces: options (options.h), the sound source (source.h), the plug-in
 // library, instance and readings (plugin.h), the render loop (render.h), the
-// text and JSON report (report.h), the view and its PNG (view.h).
+// text and JSON report (report.h), the view (view.h) and its PNG (image.h).
 #include "failure.h"
+#include "image.h"
 #include "options.h"
 #include "plugin.h"
 #include "render.h"
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     } catch (const Failure& failure) {
         fflush(stdout);
         fprintf(stderr, "%s\n", failure.message.c_str());
-        return failure.status;
+        return failure.signal ? endBySignal(failure.signal) : failure.status;
     } catch (const std::exception& exception) {
         fprintf(stderr, "%s: %s\n", PROGRAM, exception.what());
         return 1;

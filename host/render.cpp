@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "plugin.h"
+#include "refreshpace.h"
 
 #include <chrono>
 #include <cmath>
@@ -49,38 +50,6 @@ bool isDigitalSilence(const Staged& staged, unsigned nFrames)
     return true;
 }
 
-// The screen's pace in wall-clock time: a refresh falls due a refresh period
-// after the one before. Refreshes missed while the host was busy are
-// skipped, as a display skips them, never made up in a burst.
-class RefreshPace {
-public:
-    RefreshPace()
-        : m_period(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(View::REFRESH_PERIOD)))
-        , m_next(Clock::now() + m_period)
-    {
-    }
-
-    // True when a refresh is due now; the next one is then a period later.
-    bool due()
-    {
-        const Clock::time_point now = Clock::now();
-        if (now < m_next) {
-            return false;
-        }
-        m_next += m_period;
-        if (m_next <= now) {
-            m_next = now + m_period;
-        }
-        return true;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    const Clock::duration m_period;
-    Clock::time_point m_next;
-};
-
 }
 
 Staged::Staged(unsigned nChannels, unsigned block)
@@ -111,7 +80,9 @@ uint64_t renderAll(AudioUnit unit, Source& source, unsigned block, Staged& stage
         nextReading = 1;
     }
     const uint64_t interval = nextReading;
-    RefreshPace pace;
+    using Clock = RefreshPace::Clock;
+    RefreshPace pace(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(View::REFRESH_PERIOD)),
+                     Clock::now());
     for (;;) {
         const unsigned n = source.read(stagedPointers.data(), block);
         if (0 == n) {
@@ -135,7 +106,7 @@ uint64_t renderAll(AudioUnit unit, Source& source, unsigned block, Staged& stage
                  static_cast<unsigned long long>(position), static_cast<int>(status));
         }
         position += n;
-        if (view && pace.due()) {
+        if (view && pace.due(Clock::now())) {
             view->refresh();
         }
         if (position >= nextReading) {

@@ -4,14 +4,12 @@
 #include "cf/CoreFoundation.h"
 #include "display/CVDisplayLink.h"
 #include "failure.h"
+#include "image.h"
 #include "objc/NSBundle.h"
 #include "runloop/NSAutoreleasePool.h"
 #include "runloop/NSRunLoop.h"
 #include "view/NSView.h"
 #include "view/NSWindow.h"
-#include "viewpng/viewpng.h"
-
-#include <sys/stat.h>
 
 #include <cmath>
 #include <vector>
@@ -126,26 +124,7 @@ void View::writePng(const std::string& path) const
 {
     ViewImage image;
     m_view->copyPresentedImage(&image);
-    std::string error;
-    if (!write_view_png(image, path.c_str(), &error)) {
-        fail(1, "%s: cannot write the view's image '%s': %s", PROGRAM, path.c_str(), error.c_str());
-    }
-}
-
-void checkImagePath(const std::string& path, const std::string& input)
-{
-    struct stat image;
-    struct stat sound;
-    if (!input.empty() && 0 == stat(path.c_str(), &image) && 0 == stat(input.c_str(), &sound)
-        && image.st_dev == sound.st_dev && image.st_ino == sound.st_ino) {
-        fail(1, "%s: the view's image '%s' is the file to render", PROGRAM, path.c_str());
-    }
-    // A folder the image cannot go to fails now rather than after the whole
-    // file has been rendered.
-    std::string error;
-    if (!can_write_view_png(path.c_str(), &error)) {
-        fail(1, "%s: cannot write the view's image '%s': %s", PROGRAM, path.c_str(), error.c_str());
-    }
+    writeImage(image, path);
 }
 
 View::~View()

@@ -50,7 +50,7 @@ public:
     unsigned long long refreshCount() const { return m_refreshes; }
     unsigned long long frameCount() const;
 
-    // The frame the view presented last, as a PNG file.
+    // The frame the view presented last, as a PNG file (image.h).
     void writePng(const std::string& path) const;
 
 private:
@@ -63,12 +63,6 @@ private:
     std::unique_ptr<NSView, Release> m_view;
     std::unique_ptr<NSWindow, Release> m_window;
 };
-
-// Refuses, before anything is rendered, a path for the view's image that
-// names something other than a regular file (a FIFO would hang the write, a
-// device be replaced), that names the file to render, `input` (empty for the
-// built-in signal), or beside which no new file can be made.
-void checkImagePath(const std::string& path, const std::string& input);
 
 }
 

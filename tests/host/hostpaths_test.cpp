@@ -1,7 +1,9 @@
 // What the stand-in host does with the paths it is given: it opens only
 // regular files (a FIFO or a device would hang it or be clobbered), refuses
-// a view image that is not a .png file or that is its input, and never
-// destroys a file when writing the view's image fails.
+// a view image that is not a .png file, that is its input, that the user may
+// not write or that is a link to nothing, follows a link to the file it
+// names, and never destroys a file when writing the view's image fails or a
+// signal stops it.
 #include "hostrun.h"
 #include "support/scratchdir.h"
 
@@ -13,7 +15,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ios>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 namespace {
 
 using hosttest::CANNOT_OBEY_PERMISSIONS;
+using hosttest::Environment;
 using hosttest::isOneErrorLine;
 using hosttest::Limits;
 using hosttest::Result;
@@ -135,6 +140,172 @@ TEST(ZintelHostPaths, AFailedWriteLeavesTheTargetAsItWas)
     EXPECT_NE(std::string::npos, result.err.find("zintel-host: cannot write the view's image")) << result.err;
     EXPECT_EQ("the old image", ScratchDir::read(target));
     EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
+}
+
+bool isPng(const std::string& path)
+{
+    return ScratchDir::read(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+// Where a symbolic link points.
+std::string linkTarget(const std::string& path)
+{
+    char target[4096];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
+}
+
+// The temporary file beside the target adds nothing to the target's name:
+// any name the folder takes works, up to the longest.
+TEST(ZintelHostPaths, AnyNameTheFolderTakesWorks)
+{
+    const SoundFile sound(RATE, 1, tone());
+    for (const size_t length : {244, 255}) {
+        SCOPED_TRACE(length);
+        const ScratchDir dir;
+        const std::string name = std::string(length - 4, 'v') + ".png";
+        const Result result = runHost({"--view", dir.path(name), sound.path()});
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ(std::set<std::string>{name}, names(dir.path()));
+        EXPECT_TRUE(isPng(dir.path(name)));
+    }
+}
+
+// The image is a new file as any other program makes it: 0666 less the
+// umask, so that others may read it where the user lets them.
+TEST(ZintelHostPaths, TheImageHasTheModeOfANewFile)
+{
+    const SoundFile sound(RATE, 1, tone());
+    for (const mode_t mask : {022, 027}) {
+        SCOPED_TRACE(mask);
+        const ScratchDir dir;
+        const mode_t previous = umask(mask);
+        const Result result = runHost({"--view", dir.path("view.png"), sound.path()});
+        umask(previous);
+        ASSERT_EQ(0, result.status) << result.err;
+        struct stat status;
+        ASSERT_EQ(0, stat(dir.path("view.png").c_str(), &status));
+        EXPECT_EQ(0666 & ~mask, status.st_mode & 0777) << std::oct << (status.st_mode & 0777);
+    }
+}
+
+// A write stopped by a signal says so in one line, removes its own file and
+// leaves the old image. A file size limit (SIGXFSZ in a shell after "ulimit
+// -f") fails as a full disk does, with status 1; SIGINT and SIGTERM, sent in
+// the middle of the write, end the host as they end any program once it has
+// cleaned up.
+TEST(ZintelHostPaths, AWriteStoppedByASignalLeavesTheTargetAsItWas)
+{
+    const SoundFile sound(RATE, 2, std::vector<float>(RATE / 10 * 2, 0.25f));
+    Limits sizeLimit;
+    sizeLimit.fileSize = 4096;
+    sizeLimit.fileSizeSignal = true;
+    const struct {
+        const char* name;
+        Limits limits;
+        Environment environment;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"file size limit", sizeLimit, {}, 1, "File too large"},
+        {"SIGINT", Limits(), hosttest::signalOnSync(SIGINT), 128 + SIGINT, "stopped by SIGINT"},
+        {"SIGTERM", Limits(), hosttest::signalOnSync(SIGTERM), 128 + SIGTERM, "stopped by SIGTERM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string target = dir.write("view.png", "the old image");
+        const Result result = runHost({"--view", target, sound.path()}, c.limits, c.environment);
+        EXPECT_EQ(c.status, result.status);
+        EXPECT_EQ("zintel-host: cannot write the view's image '" + target + "': " + c.reason + "\n", result.err);
+        EXPECT_EQ("the old image", ScratchDir::read(target));
+        EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
+    }
+}
+
+// A file the user may not write is refused, as copying over it would be,
+// though the folder would let the host replace it.
+TEST(ZintelHostPaths, AFileTheUserMayNotWriteIsRefused)
+{
+    const SoundFile sound(RATE, 1, tone());
+    // Root's power to write any file is given up for the run; another user's
+    // file takes root to make.
+    Limits limits;
+    limits.obeyPermissions = 0 == geteuid();
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool othersFile;
+    } cases[] = {{"read-only", 0444, false}, {"another user's", 0644, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string target = dir.write("view.png", "the old image");
+        ASSERT_EQ(0, chmod(target.c_str(), c.mode));
+        // The last case: a skip leaves out none of the others.
+        if (c.othersFile && 0 != chown(target.c_str(), 65534, 65534)) {
+            GTEST_SKIP() << "cannot make another user's file: " << strerror(errno);
+        }
+        const Result result = runHost({"--view", target, sound.path()}, limits);
+        if (CANNOT_OBEY_PERMISSIONS == result.status) {
+            GTEST_SKIP() << "cannot give up the power to write any file";
+        }
+        EXPECT_TRUE(isOneErrorLine(result)) << result.err;
+        EXPECT_EQ(1, result.status);
+        EXPECT_NE(std::string::npos, result.err.find(strerror(EACCES))) << result.err;
+        EXPECT_EQ("the old image", ScratchDir::read(target));
+        EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
+    }
+}
+
+// A symbolic link is followed to the file it names, in whatever folder: that
+// file gets the image, and the link stays as it was.
+TEST(ZintelHostPaths, ALinkIsFollowedToTheFileItNames)
+{
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 1, tone());
+    ASSERT_EQ(0, mkdir(dir.path("images").c_str(), 0700));
+    dir.write("images/real.png", "the old image");
+    ASSERT_EQ(0, symlink("images/real.png", dir.path("view.png").c_str()));
+    const Result result = runHost({"--view", dir.path("view.png"), sound.path()});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("images/real.png", linkTarget(dir.path("view.png")));
+    EXPECT_TRUE(isPng(dir.path("images/real.png")));
+    EXPECT_EQ((std::set<std::string>{"images", "view.png"}), names(dir.path()));
+    EXPECT_EQ(std::set<std::string>{"real.png"}, names(dir.path("images")));
+}
+
+// A link that names nothing, or that names itself through other links, is
+// an error before anything is rendered, never taken for "nothing there".
+TEST(ZintelHostPaths, ADanglingLinkOrALinkLoopIsAnError)
+{
+    const SoundFile sound(RATE, 1, tone());
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string reason;
+    } cases[] = {
+        {"dangling", {{"view.png", "gone.png"}}, "a symbolic link that names nothing"},
+        {"loop", {{"view.png", "other.png"}, {"other.png", "view.png"}}, strerror(ELOOP)},
+        {"itself", {{"view.png", "view.png"}}, strerror(ELOOP)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        std::set<std::string> made;
+        for (const auto& link : c.links) {
+            ASSERT_EQ(0, symlink(link.second.c_str(), dir.path(link.first).c_str()));
+            made.insert(link.first);
+        }
+        const Result result = runHost({"--view", dir.path("view.png"), sound.path()});
+        EXPECT_TRUE(isOneErrorLine(result)) << result.err;
+        EXPECT_EQ(1, result.status);
+        EXPECT_NE(std::string::npos, result.err.find(c.reason)) << result.err;
+        for (const auto& link : c.links) {
+            EXPECT_EQ(link.second, linkTarget(dir.path(link.first)));
+        }
+        EXPECT_EQ(made, names(dir.path()));
+    }
 }
 
 // A folder the host may not write into gets no image and no temporary file.

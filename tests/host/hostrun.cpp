@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -20,6 +21,11 @@ namespace hosttest {
 const char HOST[] = QORV_HOST;
 
 Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
+{
+    return runHost(arguments, limits, Environment());
+}
+
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits, const Environment& environment)
 {
     const qorvtest::ScratchDir dir;
     const std::string outPath = dir.path("out");
@@ -39,6 +45,26 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    // The host's environment, made before the fork: the child only execs.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        bool replaced = false;
+        for (const auto& given : environment) {
+            replaced = replaced || text.rfind(given.first + "=", 0) == 0;
+        }
+        if (!replaced) {
+            variables.push_back(text);
+        }
+    }
+    for (const auto& given : environment) {
+        variables.push_back(given.first + "=" + given.second);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(&variable[0]);
+    }
+    envp.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (0 == pid) {
@@ -46,8 +72,8 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
         dup2(err, STDERR_FILENO);
         if (limits.fileSize > 0) {
             // A write past the limit then fails with EFBIG instead of
-            // ending the process.
-            signal(SIGXFSZ, SIG_IGN);
+            // ending the process, unless the signal is asked for.
+            signal(SIGXFSZ, limits.fileSizeSignal ? SIG_DFL : SIG_IGN);
             const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &size);
         }
@@ -59,7 +85,7 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
                 }
             }
         }
-        execv(HOST, argv.data());
+        execve(HOST, argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
@@ -91,6 +117,17 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits)
     result.out = qorvtest::ScratchDir::read(outPath);
     result.err = qorvtest::ScratchDir::read(errPath);
     return result;
+}
+
+Environment signalOnSync(int signal)
+{
+    // A sanitizer's runtime insists on being loaded first, before any
+    // preloaded module: told not to check, it works after this one.
+    const char* given = getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions = given && *given ? std::string(given) + ":" : std::string();
+    return {{"LD_PRELOAD", QORV_SIGNAL_ON_SYNC},
+            {"QORV_SIGNAL_ON_SYNC", std::to_string(signal)},
+            {"ASAN_OPTIONS", sanitizerOptions + "verify_asan_link_order=0"}};
 }
 
 Json runJson(std::vector<std::string> arguments)

@@ -41,13 +41,27 @@ struct Limits {
     // tests. A run that cannot give up that power ends with
     // CANNOT_OBEY_PERMISSIONS.
     bool obeyPermissions = false;
+    // With a file size limit: a write past it raises SIGXFSZ, whose default
+    // action ends the host, as in a shell after "ulimit -f", instead of
+    // failing with EFBIG.
+    bool fileSizeSignal = false;
 };
+
+// Variables set for a run of the host, name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 const int CANNOT_OBEY_PERMISSIONS = 125;
 
 // Runs the host with these arguments; its standard streams go to files
 // that are read back once it has ended.
 Result runHost(const std::vector<std::string>& arguments, const Limits& limits = Limits());
+Result runHost(const std::vector<std::string>& arguments, const Limits& limits, const Environment& environment);
+
+// The environment of a run in which the host sends itself `signal` when it
+// first flushes a file to disk (fsync), as a kill from outside would arrive
+// in the middle of writing that file: a test module preloaded into the host
+// does it.
+Environment signalOnSync(int signal);
 
 // Runs it with --json and these arguments, expects success and gives the
 // report.

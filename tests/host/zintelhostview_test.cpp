@@ -464,6 +464,17 @@ TEST(ZintelHostView, TheViewRefreshesAtTheScreensPaceAndDrawsWhatChanged)
     EXPECT_NEAR(refreshes / 2.0, drawn, 2.0) << refreshes << " refreshes";
 }
 
+// After the last block the view runs on for 0.1 s of its clock, six
+// refreshes of 1/60 s: a file of no frames has no block after which the
+// screen's pace could add one, so those are all it gets.
+TEST(ZintelHostView, AfterTheLastBlockTheViewRunsOnForATenthOfASecond)
+{
+    const ScratchDir dir;
+    const SoundFile sound(RATE, 2, {});
+    const Json report = runJson({"--view", dir.path("view.png"), sound.path()});
+    EXPECT_EQ(6, report.at("view").at("refreshes").get<int>());
+}
+
 // A plug-in whose view factory makes no view: the host says so and fails.
 TEST(ZintelHostView, APlugInThatMakesNoViewIsAnError)
 {
