@@ -146,12 +146,13 @@ void AUEffectBase::PassThrough(const AudioBufferList& input, AudioBufferList& ou
 OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp&,
                               UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output)
 {
-    const UInt32 nEvents = ScheduledEventCount();
+    const ScheduledEvents scheduled(*this);
+    const UInt32 nEvents = scheduled.Count();
     auto apply = [this](const AudioUnitParameterEvent& event) {
         SetParameter(event.parameter, event.scope, event.element, event.value, 0);
     };
     // Stable insertion sort by offset: few events, no allocation.
-    AudioUnitParameterEvent* events = const_cast<AudioUnitParameterEvent*>(ScheduledEvents());
+    AudioUnitParameterEvent* events = scheduled.Events();
     for (UInt32 i = 1; i < nEvents; ++i) {
         AudioUnitParameterEvent event = events[i];
         UInt32 j = i;
@@ -166,7 +167,6 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
         for (UInt32 i = 0; i < nEvents; ++i) {
             apply(events[i]);
         }
-        ClearScheduledEvents();
         PassThrough(input, output, inNumberFrames);
         return noErr;
     }
@@ -209,7 +209,6 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
     for (; i < nEvents; ++i) {
         apply(events[i]);
     }
-    ClearScheduledEvents();
     if (result == noErr && sliced) {
         ioActionFlags = silent ? (ioActionFlags | kSilent) : (ioActionFlags & ~kSilent);
     }

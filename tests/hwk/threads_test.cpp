@@ -92,6 +92,79 @@ TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
     EXPECT_GT(reads.load(), 0);
 }
 
+// Two host threads schedule parameter changes while the audio thread renders
+// 64-frame blocks (the thread sanitizer watches this suite). Each call either
+// queues its change or, while the queue is full, refuses it with paramErr,
+// and the audio passes unharmed. The queue never holds more than its room:
+// afterwards it takes exactly that many changes again, and one render call
+// applies them in the order they came.
+TEST(AuPluginThreads, ParameterChangesScheduledFromTwoThreadsWhileRendering)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2, 48000.0));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    const UInt32 frames = 64;
+    host.setInput(2, frames, test_signal);
+    host.prepareOutput(2, frames);
+
+    const int calls = 1000000;
+    std::atomic<int> schedulers(2);
+    std::atomic<int> queued(0);
+    std::atomic<int> unexpected(0);
+    auto schedule = [&](float value) {
+        const AudioUnitParameterEvent event = {kAudioUnitScope_Global, 0, TEST_PARAMETER_LOUD,
+                                               kParameterEvent_Immediate, 0, value};
+        int mine = 0;
+        for (int i = 0; i < calls; ++i) {
+            const OSStatus result = AudioUnitScheduleParameters(host.unit(), &event, 1);
+            if (noErr == result) {
+                ++mine;
+            } else if (paramErr != result) {
+                unexpected.fetch_add(1);
+            }
+        }
+        queued.fetch_add(mine);
+        schedulers.fetch_sub(1);
+    };
+    std::thread first(schedule, 0.0f);
+    std::thread second(schedule, 1.0f);
+    int renders = 0;
+    int failures = 0;
+    while (schedulers.load() > 0) {
+        host.m_input.position = 0;
+        if (noErr != host.render(frames)) {
+            ++failures;
+        } else {
+            for (unsigned c = 0; c < 2; ++c) {
+                if (0 != memcmp(host.m_input.channels[c].data(), host.m_output[c].data(), frames * sizeof(float))) {
+                    ++failures;
+                }
+            }
+        }
+        ++renders;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(0, unexpected.load());
+    EXPECT_EQ(0, failures) << "of " << renders << " renders";
+    EXPECT_GT(queued.load(), 0);
+
+    host.m_input.position = 0;
+    ASSERT_EQ(noErr, host.render(frames)) << "takes what is left";
+    AudioUnitParameterEvent event = {kAudioUnitScope_Global, 0, TEST_PARAMETER_GAIN, kParameterEvent_Immediate, 0, 0};
+    for (UInt32 i = 0; i < AUBase::kMaxScheduledParameterEvents; ++i) {
+        event.value = 1.0f + static_cast<float>(i) / 64.0f;
+        ASSERT_EQ(noErr, AudioUnitScheduleParameters(host.unit(), &event, 1)) << i;
+    }
+    EXPECT_EQ(paramErr, AudioUnitScheduleParameters(host.unit(), &event, 1)) << "the queue is full";
+    host.m_input.position = 0;
+    ASSERT_EQ(noErr, host.render(frames));
+    AudioUnitParameterValue gain = 0.0f;
+    ASSERT_EQ(noErr, AudioUnitGetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, &gain));
+    EXPECT_EQ(event.value, gain) << "the last change scheduled is the last applied";
+    EXPECT_EQ(event.value * host.m_input.channels[0][1], host.m_output[0][1]);
+}
+
 // Initialising again with another channel count remakes the kernels; a
 // property read from another thread must never see them half made.
 TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
