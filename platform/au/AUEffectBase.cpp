@@ -118,12 +118,14 @@ bool AUEffectBase::IsInputSilent(AudioUnitRenderActionFlags actionFlags, UInt32 
         return false;
     }
     const double pending = (GetLatency() + GetTailTime()) * GetSampleRate();
-    const UInt64 silentFrames = m_silentFrames.load(std::memory_order_relaxed);
-    const bool ranOut = static_cast<double>(silentFrames) >= pending;
-    if (silentFrames < (UInt64(1) << 62)) {
-        m_silentFrames.store(silentFrames + inFramesToProcess, std::memory_order_relaxed);
+    // Counted in one step, so that a reset on another thread in between is
+    // not undone.
+    UInt64 silentFrames = m_silentFrames.load(std::memory_order_relaxed);
+    while (silentFrames < (UInt64(1) << 62)
+           && !m_silentFrames.compare_exchange_weak(silentFrames, silentFrames + inFramesToProcess,
+                                                    std::memory_order_relaxed)) {
     }
-    return ranOut;
+    return static_cast<double>(silentFrames) >= pending;
 }
 
 void AUEffectBase::PassThrough(const AudioBufferList& input, AudioBufferList& output, UInt32 nFrames)
