@@ -212,6 +212,13 @@ OSStatus AUBase::Reset(AudioUnitScope, AudioUnitElement)
     return noErr;
 }
 
+void AUBase::StopRendering() {}
+
+bool AUBase::IsRenderingStopped() const
+{
+    return true;
+}
+
 OSStatus AUBase::AllocateRenderBuffers()
 {
     const AUIOElement* output = Output(0);

@@ -56,6 +56,13 @@ public:
     virtual OSStatus Initialize();
     virtual void Cleanup();
     virtual OSStatus Reset(AudioUnitScope scope, AudioUnitElement element);
+    // Before uninitialising or closing, without the instance's lock:
+    // StopRendering keeps render calls out until the next Initialize and
+    // waits for those in progress; IsRenderingStopped, under the lock, says
+    // whether they are still kept out and none is in progress. A subclass
+    // that counts its render calls overrides both; the base keeps none out.
+    virtual void StopRendering();
+    virtual bool IsRenderingStopped() const;
 
     // Properties: the dispatcher asks the info first, hands GetProperty a
     // zeroed buffer of the reported size and refuses to set what is not
