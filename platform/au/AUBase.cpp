@@ -11,6 +11,17 @@ namespace {
 const AudioUnitRenderActionFlags kSilent = kAudioUnitRenderAction_OutputIsSilent;
 const UInt32 kBytesPerSample = sizeof(Float32);
 
+// The scheduled changes' state word: how many slots of the bank that hosts
+// fill are taken and how many of those are written, which bank that is, and
+// whether a render call holds the other one.
+const UInt32 kEventsTakenMask = 0xff;
+const UInt32 kEventsWrittenShift = 8;
+const UInt32 kEventsWrittenMask = 0xff00;
+const UInt32 kEventBank = 0x10000;
+const UInt32 kEventsHeld = 0x20000;
+const UInt32 kMaxEvents = AUBase::kMaxScheduledParameterEvents;
+static_assert(kMaxEvents <= kEventsTakenMask, "a bank's count fits its field");
+
 // Parameter data of the saved state: for each scope that has parameters,
 // the scope, the count and then (id, value) pairs, every word 32 bits
 // big-endian, the value as the bits of its float.
@@ -90,8 +101,8 @@ AUBase::AUBase(ComponentInstance instance, UInt32 numInputs, UInt32 numOutputs)
     , m_maxFramesPerSlice(kDefaultMaxFramesPerSlice)
     , m_renderCallback()
     , m_renderChannels(0)
-    , m_events(new AudioUnitParameterEvent[kMaxScheduledParameterEvents])
-    , m_eventCount(0)
+    , m_events(new AudioUnitParameterEvent[2 * kMaxEvents])
+    , m_eventState(0)
 {
 }
 
@@ -199,6 +210,13 @@ void AUBase::Cleanup() {}
 OSStatus AUBase::Reset(AudioUnitScope, AudioUnitElement)
 {
     return noErr;
+}
+
+void AUBase::StopRendering() {}
+
+bool AUBase::IsRenderingStopped() const
+{
+    return true;
 }
 
 OSStatus AUBase::AllocateRenderBuffers()
@@ -490,7 +508,7 @@ OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* events, UInt3
     if (0 == nEvents) {
         return noErr;
     }
-    if (!events || nEvents > kMaxScheduledParameterEvents - m_eventCount) {
+    if (!events || nEvents > kMaxEvents) {
         return paramErr;
     }
     for (UInt32 i = 0; i < nEvents; ++i) {
@@ -502,9 +520,52 @@ OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* events, UInt3
             return kAudioUnitErr_InvalidParameter;
         }
     }
-    memcpy(m_events.get() + m_eventCount, events, nEvents * sizeof *events);
-    m_eventCount += nEvents;
+    // Room is checked and taken in one step, so that callers on other
+    // threads never get the same slots nor pass the bank's end. The bank
+    // cannot change under the copy: a render call takes it only once every
+    // slot taken in it is written.
+    UInt32 state = m_eventState.load(std::memory_order_acquire);
+    UInt32 taken;
+    do {
+        taken = state & kEventsTakenMask;
+        if (nEvents > kMaxEvents - taken) {
+            return paramErr;
+        }
+    } while (!m_eventState.compare_exchange_weak(state, state + nEvents, std::memory_order_acquire));
+    AudioUnitParameterEvent* bank = m_events.get() + ((state & kEventBank) ? kMaxEvents : 0);
+    memcpy(bank + taken, events, nEvents * sizeof *events);
+    m_eventState.fetch_add(nEvents << kEventsWrittenShift, std::memory_order_release);
     return noErr;
+}
+
+AUBase::ScheduledEvents::ScheduledEvents(AUBase& unit)
+    : m_unit(unit)
+    , m_events(nullptr)
+    , m_count(0)
+{
+    UInt32 state = unit.m_eventState.load(std::memory_order_acquire);
+    for (;;) {
+        const UInt32 taken = state & kEventsTakenMask;
+        const UInt32 written = (state & kEventsWrittenMask) >> kEventsWrittenShift;
+        if (0 == taken || written != taken || (state & kEventsHeld)) {
+            return;
+        }
+        // Hosts fill the other bank from now on, empty since the render call
+        // that held it let go.
+        if (unit.m_eventState.compare_exchange_weak(state, ((state & kEventBank) ^ kEventBank) | kEventsHeld,
+                                                    std::memory_order_acq_rel)) {
+            m_events = unit.m_events.get() + ((state & kEventBank) ? kMaxEvents : 0);
+            m_count = taken;
+            return;
+        }
+    }
+}
+
+AUBase::ScheduledEvents::~ScheduledEvents()
+{
+    if (m_count > 0) {
+        m_unit.m_eventState.fetch_and(~kEventsHeld, std::memory_order_release);
+    }
 }
 
 // Saved state --------------------------------------------------------------

@@ -9,7 +9,8 @@
 // Threads: render, parameter reads and writes and scheduled parameters may
 // come on the audio thread and take no lock; the rest comes from the host's
 // other threads and is serialised by the dispatcher. Parameter values are
-// lock-free atomics.
+// lock-free atomics; scheduled parameter changes may come from any number
+// of threads at once.
 
 #include "au/AUElement.h"
 #include "au/AUIOElement.h"
@@ -55,6 +56,13 @@ public:
     virtual OSStatus Initialize();
     virtual void Cleanup();
     virtual OSStatus Reset(AudioUnitScope scope, AudioUnitElement element);
+    // Before uninitialising or closing, without the instance's lock:
+    // StopRendering keeps render calls out until the next Initialize and
+    // waits for those in progress; IsRenderingStopped, under the lock, says
+    // whether they are still kept out and none is in progress. A subclass
+    // that counts its render calls overrides both; the base keeps none out.
+    virtual void StopRendering();
+    virtual bool IsRenderingStopped() const;
 
     // Properties: the dispatcher asks the info first, hands GetProperty a
     // zeroed buffer of the reported size and refuses to set what is not
@@ -75,6 +83,7 @@ public:
     virtual OSStatus SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                                   AudioUnitParameterValue value, UInt32 bufferOffset);
     // Keeps the changes for the next render call; all or none are taken.
+    // paramErr when they do not fit beside the changes already waiting.
     OSStatus ScheduleParameters(const AudioUnitParameterEvent* events, UInt32 nEvents);
 
     // Saved state: the class-info dictionary with version, type, subtype,
@@ -108,10 +117,25 @@ protected:
                             UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output) = 0;
     virtual bool ProcessesInPlace() const;
 
-    // Pending scheduled changes, for the render of this call only.
-    const AudioUnitParameterEvent* ScheduledEvents() const { return m_events.get(); }
-    UInt32 ScheduledEventCount() const { return m_eventCount; }
-    void ClearScheduledEvents() { m_eventCount = 0; }
+    // The scheduled changes a render call applies, held from its start to
+    // its end: those whose scheduling had ended when it began, in the order
+    // they were scheduled. Changes scheduled meanwhile, or while another
+    // render call holds its own, wait for a later render call.
+    class ScheduledEvents {
+    public:
+        explicit ScheduledEvents(AUBase& unit);
+        ScheduledEvents(const ScheduledEvents&) = delete;
+        ScheduledEvents& operator=(const ScheduledEvents&) = delete;
+        ~ScheduledEvents();
+        // The render call may sort them in place.
+        AudioUnitParameterEvent* Events() const { return m_events; }
+        UInt32 Count() const { return m_count; }
+
+    private:
+        AUBase& m_unit;
+        AudioUnitParameterEvent* m_events;
+        UInt32 m_count;
+    };
     // Slice lists made at initialisation, as many buffers as channels.
     AudioBufferList& SliceInput() { return *m_sliceInput; }
     AudioBufferList& SliceOutput() { return *m_sliceOutput; }
@@ -140,8 +164,12 @@ private:
     BufferListPointer m_sliceInput;
     BufferListPointer m_sliceOutput;
     UInt32 m_renderChannels;
+    // Two banks of kMaxScheduledParameterEvents changes: hosts fill one
+    // while a render call applies the other. m_eventState says which one
+    // hosts fill, how many of its changes are taken and how many written,
+    // and whether a render call holds the other (AUBase.cpp).
     std::unique_ptr<AudioUnitParameterEvent[]> m_events;
-    UInt32 m_eventCount;
+    std::atomic<UInt32> m_eventState;
 };
 
 #endif

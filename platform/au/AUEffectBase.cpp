@@ -118,12 +118,14 @@ bool AUEffectBase::IsInputSilent(AudioUnitRenderActionFlags actionFlags, UInt32 
         return false;
     }
     const double pending = (GetLatency() + GetTailTime()) * GetSampleRate();
-    const UInt64 silentFrames = m_silentFrames.load(std::memory_order_relaxed);
-    const bool ranOut = static_cast<double>(silentFrames) >= pending;
-    if (silentFrames < (UInt64(1) << 62)) {
-        m_silentFrames.store(silentFrames + inFramesToProcess, std::memory_order_relaxed);
+    // Counted in one step, so that a reset on another thread in between is
+    // not undone.
+    UInt64 silentFrames = m_silentFrames.load(std::memory_order_relaxed);
+    while (silentFrames < (UInt64(1) << 62)
+           && !m_silentFrames.compare_exchange_weak(silentFrames, silentFrames + inFramesToProcess,
+                                                    std::memory_order_relaxed)) {
     }
-    return ranOut;
+    return static_cast<double>(silentFrames) >= pending;
 }
 
 void AUEffectBase::PassThrough(const AudioBufferList& input, AudioBufferList& output, UInt32 nFrames)
@@ -146,12 +148,13 @@ void AUEffectBase::PassThrough(const AudioBufferList& input, AudioBufferList& ou
 OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp&,
                               UInt32 inNumberFrames, const AudioBufferList& input, AudioBufferList& output)
 {
-    const UInt32 nEvents = ScheduledEventCount();
+    const ScheduledEvents scheduled(*this);
+    const UInt32 nEvents = scheduled.Count();
     auto apply = [this](const AudioUnitParameterEvent& event) {
         SetParameter(event.parameter, event.scope, event.element, event.value, 0);
     };
     // Stable insertion sort by offset: few events, no allocation.
-    AudioUnitParameterEvent* events = const_cast<AudioUnitParameterEvent*>(ScheduledEvents());
+    AudioUnitParameterEvent* events = scheduled.Events();
     for (UInt32 i = 1; i < nEvents; ++i) {
         AudioUnitParameterEvent event = events[i];
         UInt32 j = i;
@@ -166,7 +169,6 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
         for (UInt32 i = 0; i < nEvents; ++i) {
             apply(events[i]);
         }
-        ClearScheduledEvents();
         PassThrough(input, output, inNumberFrames);
         return noErr;
     }
@@ -209,7 +211,6 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
     for (; i < nEvents; ++i) {
         apply(events[i]);
     }
-    ClearScheduledEvents();
     if (result == noErr && sliced) {
         ioActionFlags = silent ? (ioActionFlags | kSilent) : (ioActionFlags & ~kSilent);
     }

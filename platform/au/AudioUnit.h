@@ -39,6 +39,10 @@ enum {
     // The component could not be made or initialised for a reason other than memory.
     kAudioUnitErr_FailedInitialization = -10808,
     kAudioUnitErr_InvalidPropertyValue = -10851,
+    // A call that cannot be made from where it was made: uninitialising or
+    // closing an instance from inside its own render, which would wait for
+    // itself, or rendering an instance while it renders.
+    kAudioUnitErr_CannotDoInCurrentContext = -10863,
     kAudioUnitErr_Uninitialized = -10867,
     kAudioUnitErr_FormatNotSupported = -10868,
     kAudioUnitErr_InvalidParameter = -10878,
@@ -331,7 +335,9 @@ typedef OSStatus (*ComponentRoutine)(ComponentParameters* parameters, void* stor
 OSStatus OpenComponentWithEntry(ComponentRoutine entry, const ComponentDescription* description,
                                 ComponentInstance* outInstance);
 // Sends the close call and forgets the instance and its parameter listener
-// registrations.
+// registrations, once the calls in progress on it have ended. Called from
+// inside a call on the instance (a render's input callback), it would wait
+// for that call: it answers kAudioUnitErr_CannotDoInCurrentContext instead.
 OSStatus CloseComponent(ComponentInstance instance);
 // The component's version, from its version call.
 SInt32 GetComponentVersion(ComponentInstance instance);

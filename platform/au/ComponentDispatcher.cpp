@@ -1,9 +1,49 @@
 #include "au/ComponentDispatcher.h"
 
+namespace {
+
+// The render calls in progress on this thread, innermost first, each a frame
+// on the calling stack: a render's input callback may pull another unit's
+// render, or call this unit again. Initial-exec, so that the audio thread's
+// first render takes no memory for it.
+struct RenderFrame {
+    const AUBase* unit;
+    const RenderFrame* outer;
+};
+
+thread_local const RenderFrame* t_renders __attribute__((tls_model("initial-exec"))) = nullptr;
+
+class RenderScope {
+public:
+    explicit RenderScope(const AUBase* unit)
+        : m_frame{unit, t_renders}
+    {
+        t_renders = &m_frame;
+    }
+    RenderScope(const RenderScope&) = delete;
+    RenderScope& operator=(const RenderScope&) = delete;
+    ~RenderScope() { t_renders = m_frame.outer; }
+
+private:
+    const RenderFrame m_frame;
+};
+
+}
+
 std::mutex& ComponentOpenMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+bool AUBaseIsRenderingOnThisThread(const AUBase* unit)
+{
+    for (const RenderFrame* frame = t_renders; frame; frame = frame->outer) {
+        if (frame->unit == unit) {
+            return true;
+        }
+    }
+    return false;
 }
 
 OSStatus AUBaseDispatch(ComponentParameters* parameters, AUBase* unit)
@@ -17,7 +57,10 @@ OSStatus AUBaseDispatch(ComponentParameters* parameters, AUBase* unit)
         return unit->DoInitialize();
     }
     case kAudioUnitUninitializeSelect: {
-        ComponentInstanceLock lock(unit->GetComponentInstance());
+        if (AUBaseIsRenderingOnThisThread(unit)) {
+            return kAudioUnitErr_CannotDoInCurrentContext;
+        }
+        StoppedRenderingLock lock(unit);
         unit->DoCleanup();
         return noErr;
     }
@@ -119,6 +162,7 @@ OSStatus AUBaseDispatch(ComponentParameters* parameters, AUBase* unit)
         if (!a || !a->ioActionFlags || !a->inTimeStamp || !a->ioData) {
             return paramErr;
         }
+        const RenderScope scope(unit);
         return unit->DoRender(*a->ioActionFlags, *a->inTimeStamp, a->inOutputBusNumber, a->inNumberFrames, *a->ioData);
     }
     default:

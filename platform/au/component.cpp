@@ -15,7 +15,8 @@
 // a slot that answers badComponentInstance instead of freed memory. Looking a
 // handle up reads atomics only: render calls take no lock. A close waits for
 // the calls in progress, so that a call that found the instance open never
-// reaches it deleted.
+// reaches it deleted; a close from inside one of them is refused, since it
+// would wait for itself.
 
 static_assert(sizeof(void*) == 8, "an instance handle packs a slot index and a generation");
 
@@ -138,6 +139,41 @@ void advance_generation(ComponentInstanceRecord& slot)
                           std::memory_order_release);
 }
 
+// The calls in progress on this thread, innermost first, each a frame on
+// the calling stack: a render's input callback may call its instance again.
+// Initial-exec, so that the audio thread's first call takes no memory for it.
+struct CallFrame {
+    ComponentInstance instance;
+    const CallFrame* outer;
+};
+
+thread_local const CallFrame* t_calls __attribute__((tls_model("initial-exec"))) = nullptr;
+
+class CallScope {
+public:
+    explicit CallScope(ComponentInstance instance)
+        : m_frame{instance, t_calls}
+    {
+        t_calls = &m_frame;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    ~CallScope() { t_calls = m_frame.outer; }
+
+private:
+    const CallFrame m_frame;
+};
+
+bool is_in_call_on_this_thread(ComponentInstance instance)
+{
+    for (const CallFrame* frame = t_calls; frame; frame = frame->outer) {
+        if (frame->instance == instance) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void release_slot(uint32_t index)
 {
     ComponentInstanceRecord& slot = *slot_at(index);
@@ -164,6 +200,7 @@ OSStatus call(ComponentInstance instance, SInt16 what, void* arguments)
     slot->calls.fetch_add(1);
     OSStatus result = badComponentInstance;
     if (slot->generation.load() == generation) {
+        const CallScope scope(instance);
         ComponentParameters parameters = {what, arguments};
         result = slot->entry.load(std::memory_order_acquire)(&parameters,
                                                              slot->storage.load(std::memory_order_acquire));
@@ -222,6 +259,9 @@ OSStatus CloseComponent(ComponentInstance instance)
         return paramErr;
     }
     ComponentInstanceRecord* slot = find_slot(instance);
+    if (find_open(instance) && is_in_call_on_this_thread(instance)) {
+        return kAudioUnitErr_CannotDoInCurrentContext;
+    }
     // Closed first, so that no new call reaches the instance while the
     // component deletes it; the close call itself goes to the entry directly.
     // Of two closes at once, one wins; the other finds the instance closed.

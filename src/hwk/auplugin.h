@@ -33,10 +33,14 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 // global scope. Parameter values live in the base's global element; the
 // plug-in reads them through an AuParameterList on every render call.
 //
-// Render calls take no lock. Uninitialising and closing wait for a render
-// call in progress to end, which takes at most one host buffer; a render
-// call made meanwhile or before the next Initialize is refused with
-// kAudioUnitErr_Uninitialized and touches nothing.
+// Render calls take no lock, and one is served at a time: another made
+// while one is in progress is refused with
+// kAudioUnitErr_CannotDoInCurrentContext. Uninitialising and closing wait
+// for the render call in progress to end, which takes at most one host
+// buffer, without holding the instance's lock (the dispatcher calls
+// StopRendering first); a render call made meanwhile or before the next
+// Initialize is refused with kAudioUnitErr_Uninitialized. A refused render
+// call touches nothing.
 template <class T>
 class AuPlugin : public AUEffectBase {
 public:
@@ -97,11 +101,23 @@ public:
         return noErr;
     }
 
-    // Runs before the base frees the render memory.
+    // Runs under the instance's lock, before the base frees the render
+    // memory. Uninitialising has stopped rendering already; after an
+    // Initialize that failed once it had let render calls in, this keeps
+    // them out again, and those that came in between end at once, refused
+    // by the base before they pull their input.
     void Cleanup() override
     {
         stopRendering();
         AUEffectBase::Cleanup();
+    }
+
+    void StopRendering() override { stopRendering(); }
+
+    bool IsRenderingStopped() const override
+    {
+        const unsigned state = m_state.load(std::memory_order_acquire);
+        return (state & STATE_STOPPED) && !rendersInProgress(state);
     }
 
     // The kernels are reset at once when nothing renders; while the audio
@@ -367,6 +383,14 @@ public:
                 return kAudioUnitErr_Uninitialized;
             }
         } while (!m_state.compare_exchange_weak(state, state + STATE_RENDER_CALL, std::memory_order_acq_rel));
+        // One render call at a time: the base's render memory, the
+        // interleaving buffer and the kernels serve one. Another that comes
+        // meanwhile, from another thread or from the input callback, is
+        // refused, counted until then like any other.
+        if (rendersInProgress(state)) {
+            m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
+            return kAudioUnitErr_CannotDoInCurrentContext;
+        }
         const OSStatus result = AUEffectBase::DoRender(flags, timeStamp, bus, nFrames, data);
         m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
         return result;
@@ -480,11 +504,15 @@ private:
         STATE_RENDER_CALL = 16
     };
 
+    // Whether a render call is in progress, from its start to its end: while
+    // it pulls its input as well as inside the kernels.
+    static bool rendersInProgress(unsigned state) { return state >= STATE_RENDER_CALL; }
+
     // Keeps render calls out from now on and waits for those in progress.
     void stopRendering()
     {
         unsigned state = m_state.fetch_or(STATE_STOPPED, std::memory_order_acq_rel);
-        while (state >= STATE_RENDER_CALL) {
+        while (rendersInProgress(state)) {
             std::this_thread::yield();
             state = m_state.load(std::memory_order_acquire);
         }

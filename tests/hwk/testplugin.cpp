@@ -214,6 +214,20 @@ ComponentRoutine test_plugin_entry()
     return reinterpret_cast<ComponentRoutine>(reinterpret_cast<void*>(&TestPluginEntry));
 }
 
+bool keeps_renders_out(AudioUnit unit)
+{
+    std::vector<unsigned char> storage(AudioBufferListSize(3));
+    AudioBufferList* list = reinterpret_cast<AudioBufferList*>(storage.data());
+    list->mNumberBuffers = 3;
+    for (unsigned c = 0; c < 3; ++c) {
+        list->mBuffers[c] = AudioBuffer{1, 0, nullptr};
+    }
+    AudioUnitRenderActionFlags flags = 0;
+    AudioTimeStamp timeStamp = {};
+    const OSStatus result = AudioUnitRender(unit, &flags, &timeStamp, 0, 1, list);
+    return kAudioUnitErr_Uninitialized == result || badComponentInstance == result;
+}
+
 float test_signal(unsigned c, size_t i)
 {
     // Values a float keeps exactly apart from the rounding it was made with,

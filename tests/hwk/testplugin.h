@@ -170,6 +170,12 @@ private:
 
 float test_signal(unsigned c, size_t i);
 
+// Whether the instance keeps render calls out, as it does from the start of
+// uninitialising or closing: a render call with a buffer too many is refused
+// as uninitialised or closed before its buffers are looked at, and for its
+// buffers otherwise. Either way it pulls nothing and touches nothing.
+bool keeps_renders_out(AudioUnit unit);
+
 }
 
 #endif

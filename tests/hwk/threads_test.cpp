@@ -92,6 +92,79 @@ TEST(AuPluginThreads, RenderWhileAnotherThreadPollsProperties)
     EXPECT_GT(reads.load(), 0);
 }
 
+// Two host threads schedule parameter changes while the audio thread renders
+// 64-frame blocks (the thread sanitizer watches this suite). Each call either
+// queues its change or, while the queue is full, refuses it with paramErr,
+// and the audio passes unharmed. The queue never holds more than its room:
+// afterwards it takes exactly that many changes again, and one render call
+// applies them in the order they came.
+TEST(AuPluginThreads, ParameterChangesScheduledFromTwoThreadsWhileRendering)
+{
+    TestHost host;
+    ASSERT_EQ(noErr, host.setFormat(2, 2, 48000.0));
+    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+    const UInt32 frames = 64;
+    host.setInput(2, frames, test_signal);
+    host.prepareOutput(2, frames);
+
+    const int calls = 1000000;
+    std::atomic<int> schedulers(2);
+    std::atomic<int> queued(0);
+    std::atomic<int> unexpected(0);
+    auto schedule = [&](float value) {
+        const AudioUnitParameterEvent event = {kAudioUnitScope_Global, 0, TEST_PARAMETER_LOUD,
+                                               kParameterEvent_Immediate, 0, value};
+        int mine = 0;
+        for (int i = 0; i < calls; ++i) {
+            const OSStatus result = AudioUnitScheduleParameters(host.unit(), &event, 1);
+            if (noErr == result) {
+                ++mine;
+            } else if (paramErr != result) {
+                unexpected.fetch_add(1);
+            }
+        }
+        queued.fetch_add(mine);
+        schedulers.fetch_sub(1);
+    };
+    std::thread first(schedule, 0.0f);
+    std::thread second(schedule, 1.0f);
+    int renders = 0;
+    int failures = 0;
+    while (schedulers.load() > 0) {
+        host.m_input.position = 0;
+        if (noErr != host.render(frames)) {
+            ++failures;
+        } else {
+            for (unsigned c = 0; c < 2; ++c) {
+                if (0 != memcmp(host.m_input.channels[c].data(), host.m_output[c].data(), frames * sizeof(float))) {
+                    ++failures;
+                }
+            }
+        }
+        ++renders;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(0, unexpected.load());
+    EXPECT_EQ(0, failures) << "of " << renders << " renders";
+    EXPECT_GT(queued.load(), 0);
+
+    host.m_input.position = 0;
+    ASSERT_EQ(noErr, host.render(frames)) << "takes what is left";
+    AudioUnitParameterEvent event = {kAudioUnitScope_Global, 0, TEST_PARAMETER_GAIN, kParameterEvent_Immediate, 0, 0};
+    for (UInt32 i = 0; i < AUBase::kMaxScheduledParameterEvents; ++i) {
+        event.value = 1.0f + static_cast<float>(i) / 64.0f;
+        ASSERT_EQ(noErr, AudioUnitScheduleParameters(host.unit(), &event, 1)) << i;
+    }
+    EXPECT_EQ(paramErr, AudioUnitScheduleParameters(host.unit(), &event, 1)) << "the queue is full";
+    host.m_input.position = 0;
+    ASSERT_EQ(noErr, host.render(frames));
+    AudioUnitParameterValue gain = 0.0f;
+    ASSERT_EQ(noErr, AudioUnitGetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, &gain));
+    EXPECT_EQ(event.value, gain) << "the last change scheduled is the last applied";
+    EXPECT_EQ(event.value * host.m_input.channels[0][1], host.m_output[0][1]);
+}
+
 // Initialising again with another channel count remakes the kernels; a
 // property read from another thread must never see them half made.
 TEST(AuPluginThreads, ReinitialisingIsSerialisedWithPropertyAccess)
@@ -190,9 +263,9 @@ TEST(AuPluginThreads, RenderDuringAResetPassesTheAudioUnprocessed)
 }
 
 // A render call that another thread makes while the instance is being
-// uninitialised or closed: its own buffers, so that it shares nothing with
-// the host's audio thread. It must be refused without a lock, an allocation
-// or a touch of its buffers.
+// uninitialised or closed, or while another render call is in progress: its
+// own buffers, so that it shares nothing with the host's audio thread. It
+// must be refused without a lock, an allocation or a touch of its buffers.
 struct RefusedRender {
     explicit RefusedRender(AudioUnit unit)
         : storage(AudioBufferListSize(2))
@@ -231,15 +304,41 @@ struct RefusedRender {
     int locks = -1;
 };
 
-// The audio thread held inside the kernels in a render of 512 frames, and
-// a host call made meanwhile on another thread.
+// Waits, for at most 10 s, until the condition holds; whether it came.
+bool eventually(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Where a render is held: inside the kernels, or still pulling its input
+// (the host's input callback, whatever the time stamp).
+enum class HeldIn { KERNELS, PULL };
+
+const char* name_of(HeldIn where)
+{
+    return HeldIn::KERNELS == where ? "held in the kernels" : "held pulling its input";
+}
+
+Gate s_pullGate;
+
+// The audio thread held in a render of 512 frames, and a host call made
+// meanwhile on another thread.
 class CallDuringRender {
 public:
-    CallDuringRender(TestHost& host, std::function<OSStatus()> call)
+    CallDuringRender(TestHost& host, std::function<OSStatus()> call, HeldIn where = HeldIn::KERNELS)
+        : m_gate(HeldIn::KERNELS == where ? TestKernel::s_processGate : s_pullGate)
     {
-        TestKernel::s_processGate.close();
+        host.m_input.onPull = [](const AudioTimeStamp&) { s_pullGate.pass(); };
+        m_gate.close();
         m_audio = std::thread([this, &host] { m_rendered = host.render(512); });
-        TestKernel::s_processGate.awaitCaller();
+        m_gate.awaitCaller();
         m_other = std::thread([this, call] {
             m_called = call();
             m_returned.store(true);
@@ -263,7 +362,7 @@ public:
     // Lets the render go on; both calls have returned afterwards.
     void release()
     {
-        TestKernel::s_processGate.open();
+        m_gate.open();
         m_audio.join();
         m_other.join();
     }
@@ -272,62 +371,70 @@ public:
     OSStatus m_called = -1;
 
 private:
+    Gate& m_gate;
     std::thread m_audio;
     std::thread m_other;
     std::atomic<bool> m_returned{false};
 };
 
 // A host should not uninitialise an instance while its audio thread renders,
-// but when it does, the call waits for the render in progress, which ends
+// but when it does, the call waits for the render in progress, whether that
+// is inside the kernels or still pulling its input, and the render ends
 // normally with its block processed; a render that comes meanwhile is
 // refused as on an uninitialised instance, and touches nothing.
 TEST(AuPluginThreads, UninitialiseWaitsForTheRenderInProgress)
 {
-    TestHost host;
-    ASSERT_NO_FATAL_FAILURE(start_stereo(host));
-    ASSERT_EQ(noErr, AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
+    for (HeldIn where : {HeldIn::KERNELS, HeldIn::PULL}) {
+        SCOPED_TRACE(name_of(where));
+        TestHost host;
+        ASSERT_NO_FATAL_FAILURE(start_stereo(host));
+        ASSERT_EQ(noErr,
+                  AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
 
-    CallDuringRender uninitialise(host, [&host] { return AudioUnitUninitialize(host.unit()); });
-    while (host.adapter()->IsInitialized()) {
-        std::this_thread::yield();
-    }
-    EXPECT_TRUE(uninitialise.waits()) << "uninitialised under the render";
-    const RefusedRender refused(host.unit());
-    EXPECT_EQ(kAudioUnitErr_Uninitialized, refused.result);
-    EXPECT_TRUE(refused.untouched());
-    EXPECT_EQ(0, refused.allocations);
-    EXPECT_EQ(0, refused.locks);
-    uninitialise.release();
-    EXPECT_EQ(noErr, uninitialise.m_called);
-    EXPECT_EQ(noErr, uninitialise.m_rendered);
-    for (unsigned c = 0; c < 2; ++c) {
-        for (unsigned j = 0; j < 512; ++j) {
-            ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
+        CallDuringRender uninitialise(host, [&host] { return AudioUnitUninitialize(host.unit()); }, where);
+        EXPECT_TRUE(eventually([&host] { return keeps_renders_out(host.unit()); }));
+        EXPECT_TRUE(uninitialise.waits()) << "uninitialised under the render";
+        const RefusedRender refused(host.unit());
+        EXPECT_EQ(kAudioUnitErr_Uninitialized, refused.result);
+        EXPECT_TRUE(refused.untouched());
+        EXPECT_EQ(0, refused.allocations);
+        EXPECT_EQ(0, refused.locks);
+        uninitialise.release();
+        EXPECT_EQ(noErr, uninitialise.m_called);
+        EXPECT_EQ(noErr, uninitialise.m_rendered);
+        for (unsigned c = 0; c < 2; ++c) {
+            for (unsigned j = 0; j < 512; ++j) {
+                ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
+            }
         }
-    }
 
-    EXPECT_EQ(kAudioUnitErr_Uninitialized, host.render(512));
-    ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
-    host.prepareOutput(2, 512);
-    EXPECT_EQ(noErr, host.render(512)) << "renders again once initialised";
-    EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+        EXPECT_EQ(kAudioUnitErr_Uninitialized, host.render(512));
+        ASSERT_EQ(noErr, AudioUnitInitialize(host.unit()));
+        host.prepareOutput(2, 512);
+        EXPECT_EQ(noErr, host.render(512)) << "renders again once initialised";
+        EXPECT_EQ(2.0f * host.m_input.channels[0][512], host.m_output[0][0]);
+    }
 }
 
 // Closing while the audio thread renders waits for the render in progress
 // before the plug-in and its kernels go, whether the host closes through the
-// component manager or hands the close to the component's entry itself.
+// component manager or hands the close to the component's entry itself. A
+// render that comes meanwhile is refused, by the component manager or by
+// the instance, and touches nothing.
 TEST(AuPluginThreads, CloseWaitsForTheRenderInProgress)
 {
     const struct {
         const char* how;
         std::function<OSStatus(TestHost&)> close;
+        OSStatus refusal;
     } cases[] = {
-        {"CloseComponent", [](TestHost& host) { return host.close(); }},
+        {"CloseComponent", [](TestHost& host) { return host.close(); }, badComponentInstance},
         {"the component's entry",
          [](TestHost& host) {
              ComponentParameters parameters = {kComponentCloseSelect, nullptr};
              return test_plugin_entry()(&parameters, host.adapter());
-         }},
+         },
+         kAudioUnitErr_Uninitialized},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -336,13 +443,59 @@ TEST(AuPluginThreads, CloseWaitsForTheRenderInProgress)
         ASSERT_NO_FATAL_FAILURE(start_stereo(host));
 
         CallDuringRender close(host, [&] { return c.close(host); });
+        EXPECT_TRUE(eventually([&host] { return keeps_renders_out(host.unit()); }));
         EXPECT_TRUE(close.waits()) << "closed under the render";
         EXPECT_EQ(live + 1, TestPlugin::s_live.load());
+        const RefusedRender refused(host.unit());
+        EXPECT_EQ(c.refusal, refused.result);
+        EXPECT_TRUE(refused.untouched());
+        EXPECT_EQ(0, refused.allocations);
+        EXPECT_EQ(0, refused.locks);
         close.release();
         EXPECT_EQ(noErr, close.m_called);
         EXPECT_EQ(noErr, close.m_rendered);
         EXPECT_EQ(live, TestPlugin::s_live.load());
         EXPECT_EQ(0, memcmp(host.m_input.channels[1].data(), host.m_output[1].data(), 512 * sizeof(float)));
+    }
+}
+
+// A host should not render an instance on two threads at once, but when it
+// does, the second render call is refused while the first is in progress,
+// and touches nothing: the first has the instance's render memory and
+// kernels. Both count while they are in progress, so uninitialising then
+// still waits for the first.
+TEST(AuPluginThreads, ASecondRenderWhileOneIsInProgressIsRefused)
+{
+    for (HeldIn where : {HeldIn::KERNELS, HeldIn::PULL}) {
+        SCOPED_TRACE(name_of(where));
+        TestHost host;
+        ASSERT_NO_FATAL_FAILURE(start_stereo(host));
+        ASSERT_EQ(noErr,
+                  AudioUnitSetParameter(host.unit(), TEST_PARAMETER_GAIN, kAudioUnitScope_Global, 0, 2.0f, 0));
+
+        std::atomic<bool> refusedFirst(false);
+        CallDuringRender uninitialise(
+            host,
+            [&] {
+                const RefusedRender refused(host.unit());
+                EXPECT_EQ(kAudioUnitErr_CannotDoInCurrentContext, refused.result);
+                EXPECT_TRUE(refused.untouched());
+                EXPECT_EQ(0, refused.allocations);
+                EXPECT_EQ(0, refused.locks);
+                refusedFirst.store(true);
+                return AudioUnitUninitialize(host.unit());
+            },
+            where);
+        ASSERT_TRUE(eventually([&] { return refusedFirst.load() && keeps_renders_out(host.unit()); }));
+        EXPECT_TRUE(uninitialise.waits()) << "uninitialised under the first render";
+        uninitialise.release();
+        EXPECT_EQ(noErr, uninitialise.m_called);
+        EXPECT_EQ(noErr, uninitialise.m_rendered);
+        for (unsigned c = 0; c < 2; ++c) {
+            for (unsigned j = 0; j < 512; ++j) {
+                ASSERT_EQ(2.0f * host.m_input.channels[c][j], host.m_output[c][j]) << c << ", " << j;
+            }
+        }
     }
 }
 

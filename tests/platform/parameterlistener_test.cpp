@@ -409,6 +409,46 @@ TEST(ParameterListenerThreads, DisposalOnAnotherThreadWaitsForTheRunningCallback
     EXPECT_TRUE(doneWhenDisposed);
 }
 
+// A close waits for the calls in progress on the instance, whatever they are
+// (here a property read held inside the component, which the component
+// manager knows nothing of), so that none finds the instance deleted; new
+// calls find it closed at once.
+TEST(ComponentInstanceThreads, CloseWaitsForTheCallsInProgress)
+{
+    TinyHost instance;
+    ASSERT_EQ(noErr, instance.openStatus());
+    const AudioUnit unit = instance.unit();
+    UInt32 value = 7;
+    ASSERT_EQ(noErr, AudioUnitSetProperty(unit, TINY_PROPERTY, kAudioUnitScope_Global, 0, &value, sizeof value));
+    platformtest::tiny_hold_reads = true;
+    UInt32 word = 0;
+    UInt32 size = sizeof word;
+    OSStatus read = 1;
+    std::thread reader(
+        [&] { read = AudioUnitGetProperty(unit, TINY_PROPERTY, kAudioUnitScope_Global, 0, &word, &size); });
+    while (0 == platformtest::tiny_reads_held) {
+        std::this_thread::yield();
+    }
+    std::atomic<bool> closed{false};
+    OSStatus closing = 1;
+    std::thread closer([&] {
+        closing = instance.close();
+        closed = true;
+    });
+    AudioUnitParameterValue parameter = 0;
+    while (badComponentInstance != AudioUnitGetParameter(unit, 0, kAudioUnitScope_Global, 0, &parameter)) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(closed) << "closed under the read";
+    platformtest::tiny_hold_reads = false;
+    reader.join();
+    closer.join();
+    EXPECT_EQ(noErr, read);
+    EXPECT_EQ(7u, word);
+    EXPECT_EQ(noErr, closing);
+}
+
 TEST(ComponentInstanceThreads, OfTwoClosesAtOnceOneClosesTheInstance)
 {
     for (int round = 0; round < 50; ++round) {

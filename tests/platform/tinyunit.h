@@ -10,6 +10,7 @@
 #include "support/auhost.h"
 
 #include <atomic>
+#include <thread>
 
 namespace platformtest {
 
@@ -23,6 +24,11 @@ struct TinyUnit {
     std::atomic<float> values[TINY_PARAMETER_COUNT] = {};
     std::atomic<UInt32> property{0};
 };
+
+// While set, every tiny unit's property reads wait inside the unit, counted
+// in tiny_reads_held, so that a test can act while a call is in progress.
+inline std::atomic<bool> tiny_hold_reads{false};
+inline std::atomic<int> tiny_reads_held{0};
 
 inline OSStatus tiny_unit_entry(ComponentParameters* parameters, void* storage)
 {
@@ -66,6 +72,13 @@ inline OSStatus tiny_unit_entry(ComponentParameters* parameters, void* storage)
         auto* a = static_cast<AudioUnitGetPropertyArguments*>(parameters->arguments);
         if (a->id != TINY_PROPERTY || *a->ioDataSize < sizeof(UInt32)) {
             return kAudioUnitErr_InvalidProperty;
+        }
+        if (tiny_hold_reads) {
+            ++tiny_reads_held;
+            while (tiny_hold_reads) {
+                std::this_thread::yield();
+            }
+            --tiny_reads_held;
         }
         *static_cast<UInt32*>(a->outData) = unit->property;
         *a->ioDataSize = sizeof(UInt32);

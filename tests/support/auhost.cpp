@@ -13,10 +13,13 @@ namespace qorvtest {
 
 namespace {
 
-OSStatus pull_input(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp*, UInt32, UInt32 nFrames,
-                    AudioBufferList* data)
+OSStatus pull_input(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp* timeStamp, UInt32,
+                    UInt32 nFrames, AudioBufferList* data)
 {
     HostInput* input = static_cast<HostInput*>(refCon);
+    if (input->onPull) {
+        input->onPull(*timeStamp);
+    }
     ++input->pulls;
     for (UInt32 c = 0; c < data->mNumberBuffers; ++c) {
         float* to = static_cast<float*>(data->mBuffers[c].mData);

@@ -8,6 +8,7 @@
 
 #include "au/AudioUnit.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ namespace qorvtest {
 // What the host feeds an instance: one buffer per channel, read from
 // `position` on; a channel or a frame beyond the buffers reads as 0.
 // `silent` marks the pulled input silent; `pulls` counts the pulls.
+// `onPull`, when set, runs first at each pull, on the render's thread, with
+// the render's time stamp: what a host's input callback may do besides
+// filling the buffers (read its unit's properties, call the unit).
 struct HostInput {
     std::vector<std::vector<float>> channels;
     size_t position = 0;
     bool silent = false;
     int pulls = 0;
+    std::function<void(const AudioTimeStamp&)> onPull;
 };
 
 // An open instance with a host's buffers around it: the render callback
