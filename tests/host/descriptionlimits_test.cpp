@@ -1,0 +1,77 @@
+// A view's description and scripts as a user writes them, through the host's
+// --view on a data folder of the test's own: what a mistake or a large
+// description costs ends in a warning, never in the host's end.
+#include "hostrun.h"
+#include "support/scratchdir.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using hosttest::Result;
+using hosttest::runHost;
+using qorvtest::ScratchDir;
+
+// A hang or a cost far beyond the case's fails instead of holding the run.
+const double KILL_AFTER = 120.0;
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); std::string::npos != at; at = text.find(what, at + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// Runs the host with its view of the description beside the plug-in copy,
+// with these other files in the data folder, on the built-in signal.
+Result runView(const ScratchDir& dir, const std::string& description,
+               std::vector<std::pair<std::string, std::string>> files = {})
+{
+    files.emplace_back("zintel.xml", description);
+    const std::string library = hosttest::stagePluginWithData(dir, files);
+    hosttest::Limits limits;
+    limits.killAfter = KILL_AFTER;
+    return runHost({"--plugin", library, "--duration", "0.2", "--view", dir.path("view.png")}, limits);
+}
+
+// The host ended normally and wrote the view's last frame.
+void expectNormalEnd(const ScratchDir& dir, const Result& result)
+{
+    EXPECT_FALSE(result.killed);
+    EXPECT_EQ(0, result.status) << result.err;
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    EXPECT_NE(0, png_image_begin_read_from_file(&png, dir.path("view.png").c_str())) << png.message;
+    png_image_free(&png);
+}
+
+// The natural closer removes itself from the panel when it hears the panel
+// died, as the view closes after the report.
+TEST(DescriptionLimits, ACloserThatRemovesItselfWhenThePanelDies)
+{
+    const ScratchDir dir;
+    const Result result = runView(dir, "<qorvui>\n"
+                                       "<panel><label text='closing'/></panel>\n"
+                                       "<script>\n"
+                                       "from qorv import util\n"
+                                       "class Closer(util.ReferenceListener):\n"
+                                       "    def removeReferences(self, dead):\n"
+                                       "        panel.removeReferenceListener(self)\n"
+                                       "        print('closed')\n"
+                                       "closer = Closer()\n"
+                                       "closer.__disown__()\n"
+                                       "panel.addReferenceListener(closer)\n"
+                                       "</script>\n"
+                                       "</qorvui>\n");
+    expectNormalEnd(dir, result);
+    EXPECT_EQ(1u, count(result.out, "closed\n")) << result.out;
+}
+
+}
