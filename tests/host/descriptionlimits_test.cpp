@@ -74,4 +74,18 @@ TEST(DescriptionLimits, ACloserThatRemovesItselfWhenThePanelDies)
     EXPECT_EQ(1u, count(result.out, "closed\n")) << result.out;
 }
 
+// Two hundred labels name a family that is not installed: it is looked up
+// and warned of once, not at every measurement of every label.
+TEST(DescriptionLimits, TwoHundredLabelsOfAFamilyThatIsNotInstalled)
+{
+    const ScratchDir dir;
+    std::string labels;
+    for (int i = 0; i < 200; ++i) {
+        labels += "<label text='label " + std::to_string(i) + "' font-family='Nope'/>\n";
+    }
+    const Result result = runView(dir, "<qorvui>\n<panel layout='flow'>\n" + labels + "</panel>\n</qorvui>\n");
+    expectNormalEnd(dir, result);
+    EXPECT_EQ(1u, count(result.err, "Font: Failed to locate font file for 'Nope'.")) << result.err;
+}
+
 }

@@ -1,5 +1,6 @@
 #include "ui/xmlreader.h"
 
+#include "fontpath/fontpath.h"
 #include "support/componentprobes.h"
 #include "support/environmentscope.h"
 #include "support/layouttree.h"
@@ -589,6 +590,28 @@ TEST_F(XmlReaderTest, AnImageFileIsReadOnceHoweverOftenItIsNamed)
                                         "WARNING: XmlReader: failed to load image attribute (line 9)."}),
               log.lines());
     EXPECT_EQ(std::vector<std::string>{}, viewtest::listFolder(temporary.path()));
+}
+
+// What a description costs ----------------------------------------------------
+
+// A family that is not installed, named on each of 200 labels, is looked up
+// once and warned of once, however often the labels are measured and
+// painted. The family is this test's own, asked nowhere else in the process.
+TEST_F(XmlReaderTest, AFontFamilyThatIsNotInstalledIsLookedUpAndWarnedOfOnce)
+{
+    std::string labels;
+    for (int i = 0; i < 200; ++i) {
+        labels += "<label text='x' font-family='No Such Family Labels Qorv'/>\n";
+    }
+    const unsigned int searches = platform::FontPathTesting::getSearchCount();
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel layout='flow'>\n" + labels + "</panel>\n");
+    ASSERT_EQ(1u, topCount(panel));
+    lay_out_and_paint(*panel);
+    lay_out_and_paint(*panel);
+    EXPECT_EQ(std::vector<std::string>{"WARNING: Font: Failed to locate font file for 'No Such Family Labels Qorv'."},
+              log.lines());
+    EXPECT_EQ(searches + 1, platform::FontPathTesting::getSearchCount());
 }
 
 // Structure ------------------------------------------------------------------
