@@ -88,4 +88,43 @@ TEST(DescriptionLimits, TwoHundredLabelsOfAFamilyThatIsNotInstalled)
     EXPECT_EQ(1u, count(result.err, "Font: Failed to locate font file for 'Nope'.")) << result.err;
 }
 
+// Twenty different 65 KB files of 4096 x 4096 black pixels as panel
+// backgrounds: the first two fill the description's budget of decoded
+// pixels, and each of the others is ignored with its line, before it would
+// have taken the host to gigabytes.
+TEST(DescriptionLimits, TwentyLargeImagesStayWithinTheBudget)
+{
+    const ScratchDir dir;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4096;
+    image.height = 4096;
+    image.format = PNG_FORMAT_RGBA;
+    const std::vector<unsigned char> pixels(4096u * 4096u * 4u, 0);
+    png_alloc_size_t size = 0;
+    ASSERT_NE(0, png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) << image.message;
+    std::string bytes(size, '\0');
+    ASSERT_NE(0, png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels.data(), 0, nullptr)) << image.message;
+    bytes.resize(size);
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string panels;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "image" + std::to_string(i) + ".png";
+        files.emplace_back(name, bytes);
+        panels += "<panel background-image='" + name + "'/>\n";
+    }
+    const Result result = runView(dir, "<qorvui>\n<panel layout='flow'>\n" + panels + "</panel>\n</qorvui>\n", files);
+    expectNormalEnd(dir, result);
+    std::string ignored;
+    for (int line = 5; line <= 22; ++line) {
+        ignored += "XmlReader: ignored background-image attribute beyond the description's 33554432 decoded pixels "
+                   "(line " + std::to_string(line) + ").\n";
+    }
+    std::string warned;
+    for (size_t at = result.err.find("XmlReader: "); std::string::npos != at; at = result.err.find("XmlReader: ", at + 1)) {
+        warned += result.err.substr(at, result.err.find('\n', at) + 1 - at);
+    }
+    EXPECT_EQ(ignored, warned);
+}
+
 }
