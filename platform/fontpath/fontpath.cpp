@@ -2,6 +2,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QORV_FONTPATH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORV_FONTPATH_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QORV_FONTPATH_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -32,6 +43,18 @@ FontPaths& font_paths()
 {
     static FontPaths* paths = new FontPaths();
     return *paths;
+}
+
+// The process's configuration, never destroyed. Fontconfig keeps a part of
+// it where the leak checker cannot follow (a fuzzer would report it at the
+// first input that has a family looked up): what loading it allocates is no
+// leak.
+FcConfig* load_configuration()
+{
+#ifdef QORV_FONTPATH_LEAK_CHECKED
+    const __lsan::ScopedDisabler keptForTheProcess;
+#endif
+    return FcInitLoadConfigAndFonts();
 }
 
 // The families acceptable for a request: the family itself and the families
@@ -112,7 +135,7 @@ char* copy_font_file_path(const char* familyName)
     if (!paths.loaded) {
         paths.loaded = true;
         ++paths.loads;
-        paths.config = FcInitLoadConfigAndFonts();
+        paths.config = load_configuration();
     }
     if (!paths.config) {
         return 0;
