@@ -17,8 +17,9 @@ using hosttest::Result;
 using hosttest::runHost;
 using qorvtest::ScratchDir;
 
-// A hang or a cost far beyond the case's fails instead of holding the run.
-const double KILL_AFTER = 120.0;
+// A hang fails instead of holding the run; the sanitizers' build takes a
+// minute over the largest case.
+const double KILL_AFTER = 240.0;
 
 size_t count(const std::string& text, const std::string& what)
 {
@@ -89,39 +90,47 @@ TEST(DescriptionLimits, TwoHundredLabelsOfAFamilyThatIsNotInstalled)
 }
 
 // Twenty different 65 KB files of 4096 x 4096 black pixels as panel
-// backgrounds: the first two fill the description's budget of decoded
-// pixels, and each of the others is ignored with its line, before it would
-// have taken the host to gigabytes.
+// backgrounds, after a one-pixel icon: the first file and the icon take
+// just over half the description's budget of decoded pixels, and each of
+// the other files is ignored with its line, before it would have taken the
+// host to gigabytes. (The icon spares the test decoding and drawing a
+// second large image.)
 TEST(DescriptionLimits, TwentyLargeImagesStayWithinTheBudget)
 {
     const ScratchDir dir;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 4096;
-    image.height = 4096;
-    image.format = PNG_FORMAT_RGBA;
-    const std::vector<unsigned char> pixels(4096u * 4096u * 4u, 0);
-    png_alloc_size_t size = 0;
-    ASSERT_NE(0, png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) << image.message;
-    std::string bytes(size, '\0');
-    ASSERT_NE(0, png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels.data(), 0, nullptr)) << image.message;
-    bytes.resize(size);
-    std::vector<std::pair<std::string, std::string>> files;
-    std::string panels;
+    const auto png = [](unsigned int side) {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = side;
+        image.height = side;
+        image.format = PNG_FORMAT_RGBA;
+        const std::vector<unsigned char> pixels(side * side * 4u, 0);
+        png_alloc_size_t size = 0;
+        EXPECT_NE(0, png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) << image.message;
+        std::string bytes(size, '\0');
+        EXPECT_NE(0, png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels.data(), 0, nullptr))
+            << image.message;
+        bytes.resize(size);
+        return bytes;
+    };
+    std::vector<std::pair<std::string, std::string>> files{{"dot.png", png(1)}};
+    std::string panels = "<label icon='dot.png'/>\n";
+    const std::string large = png(4096);
     for (int i = 0; i < 20; ++i) {
         const std::string name = "image" + std::to_string(i) + ".png";
-        files.emplace_back(name, bytes);
+        files.emplace_back(name, large);
         panels += "<panel background-image='" + name + "'/>\n";
     }
     const Result result = runView(dir, "<qorvui>\n<panel layout='flow'>\n" + panels + "</panel>\n</qorvui>\n", files);
     expectNormalEnd(dir, result);
     std::string ignored;
-    for (int line = 5; line <= 22; ++line) {
+    for (int line = 5; line <= 23; ++line) {
         ignored += "XmlReader: ignored background-image attribute beyond the description's 33554432 decoded pixels "
                    "(line " + std::to_string(line) + ").\n";
     }
     std::string warned;
-    for (size_t at = result.err.find("XmlReader: "); std::string::npos != at; at = result.err.find("XmlReader: ", at + 1)) {
+    const std::string reader = "XmlReader: ";
+    for (size_t at = result.err.find(reader); std::string::npos != at; at = result.err.find(reader, at + 1)) {
         warned += result.err.substr(at, result.err.find('\n', at) + 1 - at);
     }
     EXPECT_EQ(ignored, warned);
