@@ -220,7 +220,8 @@ TEST_F(ViewFactoryTest, AMetersScriptListenerMayLetTheMeterOrItsModelGo)
 // The view's closers hear that its panel died, and one may remove itself
 // from the panel, as a closer naturally does, or remove another, told before
 // it or not: each closer still registered at its turn hears it once, and the
-// host goes on. Each case in a process of its own, which the fault ended.
+// host goes on. Each case in a process of its own: a closer that removed
+// itself stopped the process on a listener list index.
 TEST_F(ViewFactoryTest, ClosersMayRemoveThemselvesOrOthersWhenThePanelDies)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
