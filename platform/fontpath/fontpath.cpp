@@ -2,7 +2,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QORV_FONTPATH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORV_FONTPATH_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QORV_FONTPATH_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,12 +23,38 @@ namespace platform {
 
 namespace {
 
-// Fontconfig's library handle is process-wide; one lock keeps its
-// configuration use serial.
-std::mutex& fontconfig_mutex()
+// The process's font configuration, loaded at the first look-up and kept
+// (loading it reads every font cache: milliseconds each time), and the answer
+// for each family asked so far, found or not, so that a family is searched
+// once however often a description names it. Fontconfig's library handle is
+// process-wide too; the one lock keeps its use serial. Never destroyed: a
+// look-up may come while the process ends.
+struct FontPaths {
+    std::mutex mutex;
+    bool loaded = false;
+    FcConfig* config = 0;
+    // The file of each family asked for; empty when there is none.
+    std::map<std::string, std::string> files;
+    unsigned int loads = 0;
+    unsigned int searches = 0;
+};
+
+FontPaths& font_paths()
 {
-    static std::mutex* mutex = new std::mutex();
-    return *mutex;
+    static FontPaths* paths = new FontPaths();
+    return *paths;
+}
+
+// The process's configuration, never destroyed. Fontconfig keeps a part of
+// it where the leak checker cannot follow (a fuzzer would report it at the
+// first input that has a family looked up): what loading it allocates is no
+// leak.
+FcConfig* load_configuration()
+{
+#ifdef QORV_FONTPATH_LEAK_CHECKED
+    const __lsan::ScopedDisabler keptForTheProcess;
+#endif
+    return FcInitLoadConfigAndFonts();
 }
 
 // The families acceptable for a request: the family itself and the families
@@ -60,22 +98,10 @@ bool has_family(FcPattern* font, const std::vector<std::string>& families)
     return false;
 }
 
-}
-
-char* copy_font_file_path(const char* familyName)
+// The file of the family in the configuration; empty when there is none.
+std::string search(FcConfig* config, const char* familyName)
 {
-    if (!familyName || !*familyName) {
-        return 0;
-    }
-    std::lock_guard<std::mutex> lock(fontconfig_mutex());
-    // A configuration of our own for each look-up: it reads the font caches,
-    // so it is cheap (a few milliseconds), sees fonts installed meanwhile, and
-    // leaves nothing behind. Look-ups are rare (once per installed face).
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) {
-        return 0;
-    }
-    char* result = 0;
+    std::string result;
     FcPattern* pattern = FcPatternCreate();
     if (pattern && FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName))
         && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
@@ -85,7 +111,7 @@ char* copy_font_file_path(const char* familyName)
         FcPattern* font = FcFontMatch(config, pattern, &matchResult);
         FcChar8* file = 0;
         if (font && has_family(font, families) && FcResultMatch == FcPatternGetString(font, FC_FILE, 0, &file)) {
-            result = strdup(reinterpret_cast<const char*>(file));
+            result = reinterpret_cast<const char*>(file);
         }
         if (font) {
             FcPatternDestroy(font);
@@ -94,8 +120,46 @@ char* copy_font_file_path(const char* familyName)
     if (pattern) {
         FcPatternDestroy(pattern);
     }
-    FcConfigDestroy(config);
     return result;
+}
+
+}
+
+char* copy_font_file_path(const char* familyName)
+{
+    if (!familyName || !*familyName) {
+        return 0;
+    }
+    FontPaths& paths = font_paths();
+    std::lock_guard<std::mutex> lock(paths.mutex);
+    if (!paths.loaded) {
+        paths.loaded = true;
+        ++paths.loads;
+        paths.config = load_configuration();
+    }
+    if (!paths.config) {
+        return 0;
+    }
+    auto known = paths.files.find(familyName);
+    if (paths.files.end() == known) {
+        ++paths.searches;
+        known = paths.files.emplace(familyName, search(paths.config, familyName)).first;
+    }
+    return known->second.empty() ? 0 : strdup(known->second.c_str());
+}
+
+unsigned int FontPathTesting::getConfigurationLoadCount()
+{
+    FontPaths& paths = font_paths();
+    std::lock_guard<std::mutex> lock(paths.mutex);
+    return paths.loads;
+}
+
+unsigned int FontPathTesting::getSearchCount()
+{
+    FontPaths& paths = font_paths();
+    std::lock_guard<std::mutex> lock(paths.mutex);
+    return paths.searches;
 }
 
 }

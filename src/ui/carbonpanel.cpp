@@ -9,8 +9,6 @@
 #include "util/ref.h"
 #include "util/refcount.h"
 
-#include <vector>
-
 namespace ui {
 
 CarbonPanel* CarbonPanel::create()
@@ -64,8 +62,10 @@ void CarbonPanel::notifyComponent(unsigned int id)
     }
     const util::Ref<Component> component = util::retained(m_component);
     ComponentEvent e(m_component, id);
-    const std::vector<ComponentListener*> listeners = m_componentListeners.m_listeners;
-    for (ComponentListener* listener : listeners) {
+    // The listeners registered when the notification starts, whatever they
+    // add meanwhile; one removed before its turn is not told.
+    typedef util::ListenerList<ComponentListener>::Walk Walk;
+    for (Walk walk(m_componentListeners, Walk::REGISTERED_AT_START); ComponentListener* listener = walk.next();) {
         switch (id) {
         case COMPONENT_EVENT_TYPE_MOVED:
             listener->componentMoved(e);

@@ -224,8 +224,12 @@ FontCache::_FontData* FontCache::createFontData(const char* family, int style, i
             return 0;
         }
     } else {
+        if (m_missingFamilies.count(family)) {
+            return 0;
+        }
         char* path = util::get_font_path(family);
         if (0 == path) {
+            m_missingFamilies.insert(family);
             UTIL_LOG(util::LOG_LEVEL_WARNING) << "Font: Failed to locate font file for '" << family << "'.";
             return 0;
         }

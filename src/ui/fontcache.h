@@ -9,6 +9,8 @@
 #include FT_GLYPH_H
 
 #include <map>
+#include <set>
+#include <string>
 
 namespace ui {
 
@@ -75,7 +77,8 @@ public:
     ~FontCache();
 
     // The cached data of the key, made on first request; null when it cannot
-    // be made (then the next request tries again).
+    // be made (then the next request tries again, but a family that is not
+    // installed is looked up and warned of once).
     _FontData* getFontData(const char* family, int style, int size);
     // (0, 0, 0) when the font's data cannot be made.
     LineMetrics getLineMetrics(const Font& font);
@@ -83,6 +86,8 @@ public:
     // the font's data cannot be made.
     GlyphVector* createGlyphVector(const Font& font, const char* text);
 
+    // What getFontData makes, with the cache's lock held (it reads and notes
+    // the missing families).
     _FontData* createFontData(const char* family, int style, int size);
     const _LogicalFont* getLogicalFontData(const char* family, int style);
 
@@ -93,6 +98,10 @@ public:
 private:
     Lock m_lock;
     std::map<_FontKey, _FontData*> m_fonts;
+    // The families not found among the installed fonts: a description may
+    // name one on every label, and each look-up and warning would be repeated
+    // for every label and every measurement.
+    std::set<std::string> m_missingFamilies;
 };
 
 }

@@ -25,7 +25,6 @@
 #include <climits>
 #include <cmath>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -607,9 +606,9 @@ void QXCocoaPanel::notifyComponent(unsigned int id)
     const util::Ref<ui::Component> component = util::retained(m_component);
     ui::ComponentEvent e(m_component, id);
     // The listeners registered when the notification starts, whatever they
-    // add or remove meanwhile.
-    const std::vector<ui::ComponentListener*> listeners = m_componentListeners.m_listeners;
-    for (ui::ComponentListener* listener : listeners) {
+    // add meanwhile; one removed before its turn is not told.
+    typedef util::ListenerList<ui::ComponentListener>::Walk Walk;
+    for (Walk walk(m_componentListeners, Walk::REGISTERED_AT_START); ui::ComponentListener* listener = walk.next();) {
         switch (id) {
         case ui::COMPONENT_EVENT_TYPE_MOVED:
             listener->componentMoved(e);

@@ -16,6 +16,7 @@
 #include "ui/image.h"
 #include "ui/imageicon.h"
 #include "ui/imagereader.h"
+#include "ui/imagereaderpng.h"
 #include "ui/label.h"
 #include "ui/nativepanel.h"
 #include "ui/panel.h"
@@ -35,11 +36,13 @@
 #include <Python.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,6 +382,45 @@ std::string identity_of(const char* folder, const char* value)
            ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + member;
 }
 
+// The header's part of reading a PNG, quietly: the reader reports the
+// file's faults when it decodes it. libpng leaves through longjmp on an
+// error, so nothing here owns an object with a destructor.
+void ignore_png_warning(png_structp, png_const_charp) {}
+
+void leave_png(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+bool read_png_size(png_structp png, png_infop info, FILE* file, unsigned long* pixels)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    *pixels = static_cast<unsigned long>(png_get_image_width(png, info)) * png_get_image_height(png, info);
+    return true;
+}
+
+// The pixels a PNG file says it holds, read from its header without
+// decoding it; false when the file gives no header that libpng takes, so
+// that decoding it would fail too.
+bool png_size(const char* path, unsigned long* pixels)
+{
+    FILE* file = ImageReaderPng::openFileIfReadable(path);
+    if (0 == file) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, leave_png, ignore_png_warning);
+    png_infop info = 0 != png ? png_create_info_struct(png) : 0;
+    const bool read = 0 != info && read_png_size(png, info, file, pixels);
+    png_destroy_read_struct(&png, 0 != info ? &info : 0, 0);
+    fclose(file);
+    return read;
+}
+
 }
 
 // Construction, globals and scripts -----------------------------------------
@@ -388,6 +430,7 @@ XmlReader::XmlReader(const char* fileName, NativePeerType type, const GlobalVari
     , m_namespace(0)
     , m_fileName(0)
     , m_folder(0)
+    , m_decodedPixels(0)
 {
     UTIL_ASSERT(0 != fileName);
     UTIL_ASSERT(0 != globals || 0 == count);
@@ -969,15 +1012,42 @@ util::Ref<Image> XmlReader::readImage(xmlNode* node, const char* name)
     const std::string identity = identity_of(m_folder, attribute.get());
     const auto known = identity.empty() ? m_images.end() : m_images.find(identity);
     util::Ref<Image> image;
+    bool beyondBudget = !identity.empty() && 0 != m_imagesBeyondBudget.count(identity);
     if (m_images.end() != known) {
         image = known->second;
-    } else {
+    } else if (!beyondBudget) {
         const _FilePath path(m_folder, attribute.get());
         const std::unique_ptr<ImageReader> reader(ImageReader::createImageReader(path.get()));
-        image = util::adopt(reader ? reader->read() : 0);
-        if (!identity.empty()) {
-            m_images[identity] = image;
+        const unsigned long budget = MAX_DECODED_PIXELS - m_decodedPixels;
+        unsigned long pixels = 0;
+        if (reader && png_size(path.get(), &pixels)) {
+            beyondBudget = pixels > budget;
+            if (!beyondBudget) {
+                image = util::adopt(reader->read());
+            }
         }
+        if (image) {
+            // What was decoded is what counts, whatever the header said.
+            pixels = static_cast<unsigned long>(image->getWidth()) * static_cast<unsigned long>(image->getHeight());
+            beyondBudget = pixels > budget;
+            if (beyondBudget) {
+                image.reset();
+            } else {
+                m_decodedPixels += pixels;
+            }
+        }
+        if (!identity.empty()) {
+            if (beyondBudget) {
+                m_imagesBeyondBudget.insert(identity);
+            } else {
+                m_images[identity] = image;
+            }
+        }
+    }
+    if (beyondBudget) {
+        UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: ignored " << name << " attribute beyond the description's "
+                                          << MAX_DECODED_PIXELS << " decoded pixels (line " << line_of(node) << ").";
+        return util::Ref<Image>();
     }
     if (!image) {
         UTIL_LOG(util::LOG_LEVEL_WARNING) << "XmlReader: failed to load image attribute (line " << line_of(node)

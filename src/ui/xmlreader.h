@@ -5,6 +5,7 @@
 #include "util/ref.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 typedef struct _object PyObject;
@@ -41,13 +42,22 @@ class NativePanel;
 //   beyond that, for what scripts set);
 // - the description's file, script and image paths open only when they name
 //   regular files (a FIFO or a device would block the view's creation), and
-//   each image file is read once, however often it is named.
+//   each image file is read once, however often it is named;
+// - the images of one description decode to MAX_DECODED_PIXELS in all: an
+//   image whose file says it would take the description beyond that is
+//   ignored without being decoded (a small file of one colour decodes to
+//   tens of megabytes), and one read already costs nothing more.
 class XmlReader {
 public:
     static constexpr unsigned int MAX_VALUE_LENGTH = 4096;
     static constexpr unsigned int MAX_SCRIPT_LENGTH = 1 << 20;
     // The largest size of anything unbounded (Dimension::MAX_WIDTH).
     static constexpr int MAX_INT_VALUE = 1000000;
+    // Twice the largest image the PNG reader takes (4096 x 4096): a view of
+    // backgrounds, icons and frame strips needs a small part of it, and what
+    // it holds stays within some 300 MB (about 9 bytes a pixel: the image's
+    // tiles and the texture drawn from them).
+    static constexpr unsigned long MAX_DECODED_PIXELS = 2ul * 4096ul * 4096ul;
 
     // A script global bound before the description is read: a non-owning
     // script view of `pointer` under `name`, its type looked up by binding
@@ -114,6 +124,11 @@ private:
     // file's identity: a description may name one file many times, in many
     // spellings, and each image is read and held once.
     std::map<std::string, util::Ref<Image>> m_images;
+    // The image files ignored for the budget, by the same identity: named
+    // again, they are ignored again without being read.
+    std::set<std::string> m_imagesBeyondBudget;
+    // The pixels of the images decoded so far.
+    unsigned long m_decodedPixels;
 };
 
 }

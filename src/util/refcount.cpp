@@ -10,11 +10,13 @@ RefCount::RefCount()
 RefCount::~RefCount()
 {
     UTIL_ASSERT(0 == m_count);
-    // Bounded by the number taken now: listeners must not (un)register with
-    // a dying object, and each is told once whatever its registration count.
-    const unsigned int n = m_referenceListeners.count();
-    for (unsigned int iListener = 0; iListener < n; ++iListener) {
-        m_referenceListeners.at(iListener)->removeReferences(this);
+    // Each listener registered now is told once, whatever its registration
+    // count; one may remove itself or another (a script's closer does), and
+    // one removed before its turn is not told. One that registers now is
+    // not told: the object is gone.
+    typedef ListenerList<ReferenceListener>::Walk Walk;
+    for (Walk walk(m_referenceListeners, Walk::REGISTERED_AT_START); ReferenceListener* listener = walk.next();) {
+        listener->removeReferences(this);
     }
 }
 

@@ -245,8 +245,47 @@ TYPED_TEST_P(ListenerRegistry, ContractViolationsStopTheProcess)
     }
 }
 
+// A listener may remove another, or itself, while it is told: the walk goes
+// on to the next listener still registered, and one removed before its turn
+// is not told. Read in the journal of one Fire, which may tell everyone more
+// than once: the listener told after the one that removed is the one after
+// it.
+TYPED_TEST_P(ListenerRegistry, AListenerMayRemoveItselfOrAnotherWhileItIsTold)
+{
+    if constexpr (!TypeParam::INDEXED) {
+        const auto toldAfterFirst = [this](ListenerProbe* probe) -> ListenerProbe* {
+            this->registered();
+            const auto told = std::find(this->journal.begin(), this->journal.end(), probe);
+            return told == this->journal.end() || told + 1 == this->journal.end() ? nullptr : *(told + 1);
+        };
+        // Each removal is made once, at the first telling.
+        const auto removing = [this](ListenerProbe& who) {
+            return [this, &who, done = false]() mutable {
+                if (!done) {
+                    done = true;
+                    this->remove(who);
+                }
+            };
+        };
+        this->add(this->a);
+        this->add(this->b);
+        this->add(this->c);
+        this->b.onTold = removing(this->a);
+        EXPECT_EQ(&this->c, toldAfterFirst(&this->b)) << "b removed a, told before it";
+
+        this->add(this->a);
+        this->b.onTold = removing(this->b);
+        EXPECT_EQ(&this->c, toldAfterFirst(&this->b)) << "b removed itself";
+
+        this->c.onTold = removing(this->a);
+        EXPECT_EQ(this->listeners({&this->c}), this->registered()) << "c removed a, after it";
+        this->remove(this->c);
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ListenerRegistry, StartsEmptyAndKeepsRegistrationOrder,
-                            ARepeatedRegistrationCountsOnceAndIsRemovedTwice, ContractViolationsStopTheProcess);
+                            ARepeatedRegistrationCountsOnceAndIsRemovedTwice, ContractViolationsStopTheProcess,
+                            AListenerMayRemoveItselfOrAnotherWhileItIsTold);
 
 }
 

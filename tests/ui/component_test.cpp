@@ -190,11 +190,12 @@ TEST(Component, ListenerMayUnregisterWhileBeingTold)
     c->addComponentListener(&second);
     c->setLocation(3, 4);
     EXPECT_EQ(1u, first.entries.size());
-    // The registry shrank under the walk: the second listener moved to index
-    // 0 and was skipped for this event, as a walk by index does.
+    // The registry shrank under the walk, and the walk still told the second
+    // listener, which moved into the first one's place.
+    EXPECT_EQ(1u, second.entries.size());
     c->setLocation(5, 6);
     EXPECT_EQ(1u, first.entries.size());
-    EXPECT_EQ(1u, second.entries.size());
+    EXPECT_EQ(2u, second.entries.size());
     c->removeComponentListener(&second);
 }
 

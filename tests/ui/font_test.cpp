@@ -308,22 +308,33 @@ TEST_F(BitmapGlyphs, Contracts)
     EXPECT_DEATH(GetFontCache()->getFontData(0, 0, 1), "0 != family");
 }
 
-TEST_F(FontTest, UnknownFamiliesWarnAtEachAttempt)
+// A family that is not installed is looked up and warned of once, however
+// often and at whatever size and style it is asked for: a description may
+// name it on every label, and every label is measured and drawn many times.
+TEST_F(FontTest, UnknownFamiliesWarnOnce)
 {
+    const std::string message = "Font: Failed to locate font file for 'No Such Family Anywhere'.";
+    const auto count = [&message](const std::string& errors) {
+        std::size_t n = 0;
+        for (std::size_t at = errors.find(message); std::string::npos != at; at = errors.find(message, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
     const Font unknown("No Such Family Anywhere", FONT_STYLE_PLAIN, 12);
     testing::internal::CaptureStderr();
     EXPECT_EQ(0.0f, unknown.getLineMetrics().getHeight());
     EXPECT_EQ(nullptr, unknown.createGlyphVector("abc"));
     EXPECT_EQ(nullptr, FontRenderer::create(unknown));
     std::string errors = testing::internal::GetCapturedStderr();
-    const std::string warning = "WARNING";
-    const std::string message = "Font: Failed to locate font file for 'No Such Family Anywhere'.";
-    std::size_t count = 0;
-    for (std::size_t at = errors.find(message); std::string::npos != at; at = errors.find(message, at + 1)) {
-        ++count;
+    EXPECT_EQ(1u, count(errors)) << errors;
+    EXPECT_NE(std::string::npos, errors.find("WARNING"));
+    testing::internal::CaptureStderr();
+    for (int size = 1; size < 100; ++size) {
+        EXPECT_EQ(nullptr, Font("No Such Family Anywhere", size % 4, size).createGlyphVector("a"));
     }
-    EXPECT_EQ(3u, count) << errors;
-    EXPECT_NE(std::string::npos, errors.find(warning));
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, count(errors)) << errors;
 
     // A logical family in a style without an embedded face is looked up by
     // name among the installed fonts.

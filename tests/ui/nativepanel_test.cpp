@@ -4,6 +4,7 @@
 // Panels in windows are tested with GL (tests/gl).
 #include "support/componentprobes.h"
 #include "support/eventprobes.h"
+#include "support/listenerregistry.h"
 
 #include "ui/carbonpanel.h"
 #include "ui/context.h"
@@ -197,6 +198,40 @@ TEST(CarbonPanel, HoldsItsComponentTellsListenersAndAnswersZeros)
     EXPECT_EQ(count, panel->getRefCount()) << "let go with the stub";
 }
 
+// The stub tells the listeners registered when it starts: one that another
+// removes before its turn is not told.
+TEST(CarbonPanel, AListenerRemovedBeforeItsTurnIsNotTold)
+{
+    int handle = 0;
+    ui::CarbonPanel carbon(reinterpret_cast<HIViewRef>(&handle));
+    const util::Ref<ProbeComponent> component = util::adopt(new ProbeComponent());
+    carbon.setComponent(component.get());
+    std::vector<qorvtest::ListenerProbe*> journal;
+    qorvtest::ListenerProbe first(&journal), second(&journal), third(&journal);
+    first.onTold = [&] { carbon.removeComponentListener(&second); };
+    carbon.addComponentListener(&first);
+    carbon.addComponentListener(&second);
+    carbon.addComponentListener(&third);
+    carbon.notifyComponentMoved();
+    EXPECT_EQ((std::vector<qorvtest::ListenerProbe*>{&first, &third}), journal);
+    carbon.removeComponentListener(&first);
+    carbon.removeComponentListener(&third);
+    carbon.setComponent(nullptr);
+}
+
+struct MakeNativePanel {
+    static util::Ref<ui::NativePanel> make() { return qorvtest::make_native_panel(); }
+};
+
+// Each move is a real change of the view's frame, which the view tells.
+struct MoveNativePanel {
+    static void fire(ui::NativePanel& panel) { panel.setLocation(panel.getX() + 1, 0); }
+};
+
+using NativePanelRegistries =
+    ::testing::Types<qorvtest::NotifyingRegistry<MakeNativePanel, &ui::NativePanel::addComponentListener,
+                                                 &ui::NativePanel::removeComponentListener, MoveNativePanel>>;
+
 using NativePanelDeathTest = ::testing::Test;
 
 TEST_F(NativePanelDeathTest, OnlyTheTwoViewPeerTypesAreKnown)
@@ -216,4 +251,8 @@ TEST_F(NativePanelDeathTest, TheCarbonStubNeedsAView)
     EXPECT_DEATH(ui::CarbonPanel(0), "\\(0 != view\\), function CarbonPanel");
 }
 
+}
+
+namespace qorvtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(NativePanel, ListenerRegistry, NativePanelRegistries);
 }

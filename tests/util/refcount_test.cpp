@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,75 @@ TEST_F(RefCountTest, RemovedListenerIsNotTold)
     EXPECT_FALSE(probe->isReferenceListener(&a));
     util::release(probe);
     EXPECT_EQ(std::vector<std::string>{"deleted p"}, m_events);
+}
+
+// A reference listener that, when told, removes or adds the listeners named
+// in its script ("-b" removes b, "+d" adds d) with the dying object.
+class Closer : public util::ReferenceListener {
+public:
+    Closer(const char* name, std::map<std::string, Closer*>* everyone)
+        : m_name(name)
+        , m_everyone(everyone)
+    {
+        (*everyone)[name] = this;
+    }
+    void removeReferences(const util::RefCount* object) override
+    {
+        g_events->push_back(m_name);
+        util::RefCount* dying = const_cast<util::RefCount*>(object);
+        for (const std::string& step : m_script) {
+            Closer* other = m_everyone->at(step.substr(1));
+            if ('-' == step[0]) {
+                dying->removeReferenceListener(other);
+            } else {
+                dying->addReferenceListener(other);
+            }
+        }
+    }
+    const char* m_name;
+    std::vector<std::string> m_script;
+    std::map<std::string, Closer*>* m_everyone;
+};
+
+// A script's closer removes itself from the dying panel; another may remove
+// a closer that was told already or one that was not: each listener
+// registered when the object dies is told once, in order, unless it was
+// removed before its turn, and a listener that registers meanwhile is not
+// told.
+TEST_F(RefCountTest, DeathTellsEachListenerOnceWhileTheyRemoveThemselvesOrOthers)
+{
+    const struct {
+        const char* what;
+        std::map<std::string, std::vector<std::string>> scripts;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"nobody removes anybody", {}, {"a", "b", "c"}},
+        {"the first removes itself", {{"a", {"-a"}}}, {"a", "b", "c"}},
+        {"the middle one removes itself", {{"b", {"-b"}}}, {"a", "b", "c"}},
+        {"every one removes itself", {{"a", {"-a"}}, {"b", {"-b"}}, {"c", {"-c"}}}, {"a", "b", "c"}},
+        {"one removes a listener told before it", {{"b", {"-a"}}}, {"a", "b", "c"}},
+        {"one removes a listener after it", {{"a", {"-b"}}}, {"a", "c"}},
+        {"one removes itself and the last", {{"a", {"-a", "-c"}}}, {"a", "b"}},
+        {"one removes itself and registers again", {{"a", {"-a", "+a"}}}, {"a", "b", "c"}},
+        {"one registers a newcomer", {{"b", {"+d"}}}, {"a", "b", "c"}},
+        {"one registers itself twice and removes itself once", {{"a", {"+a", "+a", "-a"}}}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        m_events.clear();
+        std::map<std::string, Closer*> everyone;
+        Closer a("a", &everyone), b("b", &everyone), cc("c", &everyone), d("d", &everyone);
+        for (const auto& script : c.scripts) {
+            everyone.at(script.first)->m_script = script.second;
+        }
+        Probe* probe = new Probe("p");
+        probe->addReferenceListener(&a);
+        probe->addReferenceListener(&b);
+        probe->addReferenceListener(&cc);
+        util::release(probe);
+        std::vector<std::string> expected{"deleted p"};
+        expected.insert(expected.end(), c.told.begin(), c.told.end());
+        EXPECT_EQ(expected, m_events) << c.what;
+    }
 }
 
 // The holder's protocol, as every setter of a counted reference writes it.
@@ -187,7 +257,7 @@ TEST(ListenerList, CountsRegistrations)
     EXPECT_DEATH(source.m_list.removeListener(0), "\\(0 != listener\\)");
 }
 
-TEST(ListenerList, RemovingFromTheMiddleKeepsOrderAndSelfRemovalSkipsTheNext)
+TEST(ListenerList, RemovingFromTheMiddleKeepsOrderAndSelfRemovalSkipsNoOther)
 {
     std::vector<std::string> log;
     Source source;
@@ -197,11 +267,85 @@ TEST(ListenerList, RemovingFromTheMiddleKeepsOrderAndSelfRemovalSkipsTheNext)
     source.m_list.addListener(&b);
     source.m_list.addListener(&c);
     source.fire();
-    // b removes itself, so the walk steps over c: the documented skip.
-    EXPECT_EQ((std::vector<std::string>{"a", "b"}), log);
+    // b removes itself; c, which moved into its place, is still told.
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), log);
     log.clear();
     source.fire();
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), log);
+}
+
+// A listener that, when told, adds or removes listeners of the source ("-b",
+// "+d"), or has the source tell everyone again ("!") once.
+struct Actor : Listener {
+    Actor(const char* name, std::vector<std::string>* log, Source* source, std::map<std::string, Actor*>* everyone)
+        : m_name(name)
+        , m_log(log)
+        , m_source(source)
+        , m_everyone(everyone)
+    {
+        (*everyone)[name] = this;
+    }
+    void notify() override
+    {
+        m_log->push_back(m_name);
+        const std::vector<std::string> script = m_script;
+        m_script.clear();
+        for (const std::string& step : script) {
+            if ("!" == step) {
+                m_source->fire();
+            } else if ('-' == step[0]) {
+                m_source->m_list.removeListener(m_everyone->at(step.substr(1)));
+            } else {
+                m_source->m_list.addListener(m_everyone->at(step.substr(1)));
+            }
+        }
+    }
+    const char* m_name;
+    std::vector<std::string>* m_log;
+    Source* m_source;
+    std::map<std::string, Actor*>* m_everyone;
+    std::vector<std::string> m_script;
+};
+
+// An event source's walk: whoever a listener removes, every listener still
+// registered at its turn is told, once; a listener added meanwhile is told
+// in the same walk; a walk inside a walk leaves the outer one right.
+TEST(ListenerList, EveryListenerStillRegisteredIsToldWhateverTheOthersRemove)
+{
+    const struct {
+        const char* what;
+        std::map<std::string, std::vector<std::string>> scripts;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"the first removes itself", {{"a", {"-a"}}}, {"a", "b", "c"}},
+        {"every one removes itself", {{"a", {"-a"}}, {"b", {"-b"}}, {"c", {"-c"}}}, {"a", "b", "c"}},
+        {"one removes a listener told before it", {{"b", {"-a"}}}, {"a", "b", "c"}},
+        {"one removes the listener after it", {{"a", {"-b"}}}, {"a", "c"}},
+        {"one removes everyone", {{"b", {"-a", "-b", "-c"}}}, {"a", "b"}},
+        {"one adds a newcomer", {{"b", {"+d"}}}, {"a", "b", "c", "d"}},
+        {"one has everyone told again and then removes itself",
+         {{"a", {"!", "-a"}}},
+         {"a", "a", "b", "c", "b", "c"}},
+        {"a walk inside removes a listener", {{"a", {"!"}}, {"b", {"-a"}}}, {"a", "a", "b", "c", "b", "c"}},
+        {"a walk inside removes the listener the outer walk tells next",
+         {{"a", {"!"}}, {"c", {"-b"}}},
+         {"a", "a", "b", "c", "c"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        std::map<std::string, Actor*> everyone;
+        Source source;
+        Actor a("a", &log, &source, &everyone), b("b", &log, &source, &everyone);
+        Actor cc("c", &log, &source, &everyone), d("d", &log, &source, &everyone);
+        for (const auto& script : c.scripts) {
+            everyone.at(script.first)->m_script = script.second;
+        }
+        source.m_list.addListener(&a);
+        source.m_list.addListener(&b);
+        source.m_list.addListener(&cc);
+        source.fire();
+        EXPECT_EQ(c.told, log) << c.what;
+    }
 }
 
 TEST(ListenerList, CountAndIndexSeeEachListenerOnceInRegistrationOrder)

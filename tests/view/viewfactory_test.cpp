@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -213,6 +214,57 @@ TEST_F(ViewFactoryTest, AMetersScriptListenerMayLetTheMeterOrItsModelGo)
         EXPECT_STREQ(c.heard, panel->getName()) << c.what;
         EXPECT_EQ(std::vector<std::string>{}, log.lines()) << c.what;
         EXPECT_EQ(0u, panel->getContentPane()->getComponentCount()) << c.what;
+    }
+}
+
+// The view's closers hear that its panel died, and one may remove itself
+// from the panel, as a closer naturally does, or remove another, told before
+// it or not: each closer still registered at its turn hears it once, and the
+// host goes on. Each case in a process of its own: a closer that removed
+// itself stopped the process on a listener list index.
+TEST_F(ViewFactoryTest, ClosersMayRemoveThemselvesOrOthersWhenThePanelDies)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string closers = "from qorv import util\n"
+                                "class Closer(util.ReferenceListener):\n"
+                                "    def __init__(self, name):\n"
+                                "        util.ReferenceListener.__init__(self)\n"
+                                "        self.name = name\n"
+                                "    def removeReferences(self, dead):\n"
+                                "        sys.zintelHeard.append(self.name)\n"
+                                "        for name in REMOVES.get(self.name, ''):\n"
+                                "            panel.removeReferenceListener(closers[name])\n"
+                                "sys.zintelHeard = []\n"
+                                "closers = {}\n"
+                                "for name in 'abc':\n"
+                                "    closers[name] = Closer(name)\n"
+                                "    panel.addReferenceListener(closers[name])\n";
+    const struct {
+        const char* removes;
+        const char* heard;
+    } cases[] = {
+        {"{'a': 'a'}", "a b c"},
+        {"{'b': 'b'}", "a b c"},
+        {"{'a': 'a', 'b': 'b', 'c': 'c'}", "a b c"},
+        {"{'b': 'a'}", "a b c"},
+        {"{'a': 'b'}", "a c"},
+        {"{'a': 'ac'}", "a b"},
+    };
+    for (const auto& c : cases) {
+        describe(std::string("<script>\nREMOVES = ") + c.removes + "\n" + closers + "</script>");
+        EXPECT_EXIT(
+            {
+                util::Ref<ui::NativePanel> panel = createView();
+                if (!panel) {
+                    std::_Exit(1);
+                }
+                panel.reset();
+                qorvtest::Script script;
+                fprintf(stderr, "heard %s\n", script.eval("' '.join(__import__('sys').zintelHeard)").c_str());
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), std::string("heard ") + c.heard + "\n$")
+            << c.removes;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/xmlreader.h"
 
+#include "fontpath/fontpath.h"
 #include "support/componentprobes.h"
 #include "support/environmentscope.h"
 #include "support/layouttree.h"
@@ -589,6 +590,69 @@ TEST_F(XmlReaderTest, AnImageFileIsReadOnceHoweverOftenItIsNamed)
                                         "WARNING: XmlReader: failed to load image attribute (line 9)."}),
               log.lines());
     EXPECT_EQ(std::vector<std::string>{}, viewtest::listFolder(temporary.path()));
+}
+
+// What a description costs ----------------------------------------------------
+
+// A family that is not installed, named on each of 200 labels, is looked up
+// once and warned of once, however often the labels are measured and
+// painted. The family is this test's own, asked nowhere else in the process.
+TEST_F(XmlReaderTest, AFontFamilyThatIsNotInstalledIsLookedUpAndWarnedOfOnce)
+{
+    std::string labels;
+    for (int i = 0; i < 200; ++i) {
+        labels += "<label text='x' font-family='No Such Family Labels Qorv'/>\n";
+    }
+    const unsigned int searches = platform::FontPathTesting::getSearchCount();
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel layout='flow'>\n" + labels + "</panel>\n");
+    ASSERT_EQ(1u, topCount(panel));
+    lay_out_and_paint(*panel);
+    lay_out_and_paint(*panel);
+    EXPECT_EQ(std::vector<std::string>{"WARNING: Font: Failed to locate font file for 'No Such Family Labels Qorv'."},
+              log.lines());
+    EXPECT_EQ(searches + 1, platform::FontPathTesting::getSearchCount());
+}
+
+// A description's images decode to a budget of pixels in all, so that small
+// files of one colour cannot take gigabytes. An image whose file says it
+// would go beyond what is left is ignored with its line, without being
+// decoded (the second large file here is cut short after its header, so
+// decoding it would fail: only the budget's warning shows it was never
+// decoded), and ignored again wherever it is named; an image read already
+// costs nothing more, and a small one still fits afterwards.
+TEST_F(XmlReaderTest, ImagesBeyondTheDescriptionsPixelBudgetAreIgnoredWithTheirLine)
+{
+    ASSERT_EQ(2ul * 4096 * 4096, ui::XmlReader::MAX_DECODED_PIXELS) << "the large files are half the budget each";
+    const unsigned char black[4] = {0, 0, 0, 255};
+    viewtest::writePng(m_dir.path("half.png"), 4096, 4096, black);
+    viewtest::writePng(m_dir.path("dot.png"), 1, 1, black);
+    viewtest::writePng(m_dir.path("small.png"), 2, 3, black);
+    m_dir.write("cut.png", ScratchDir::read(m_dir.path("half.png")).substr(0, 100));
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel background-image='half.png'/>\n"
+                                                  "<panel background-image='dot.png'/>\n"
+                                                  "<panel background-image='cut.png'/>\n"
+                                                  "<label icon='./cut.png'/>\n"
+                                                  "<panel background-image='./half.png'/>\n"
+                                                  "<panel background-image='small.png'/>\n");
+    ASSERT_EQ(6u, topCount(panel));
+    const auto background = [&panel](unsigned int i) {
+        return static_cast<ui::Panel*>(panel->getContentPane()->getComponent(i))->getBackgroundImage();
+    };
+    ASSERT_NE(nullptr, background(0));
+    EXPECT_EQ(4096, background(0)->getWidth());
+    EXPECT_NE(nullptr, background(1));
+    EXPECT_EQ(nullptr, background(2));
+    EXPECT_EQ(nullptr, static_cast<ui::Label*>(panel->getContentPane()->getComponent(3))->getIcon());
+    EXPECT_EQ(background(0), background(4));
+    ASSERT_NE(nullptr, background(5));
+    EXPECT_EQ(2, background(5)->getWidth());
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: ignored background-image attribute beyond the "
+                                        "description's 33554432 decoded pixels (line 4).",
+                                        "WARNING: XmlReader: ignored icon attribute beyond the description's "
+                                        "33554432 decoded pixels (line 5)."}),
+              log.lines());
 }
 
 // Structure ------------------------------------------------------------------
