@@ -53,7 +53,13 @@ SWIGINTERN int qorv_AsVal_float(PyObject* obj, float* val)
 
 // The object of an operation, data member, delete_ or disown_ row (SWIG names
 // it self) is never null: None there is refused as a null reference is,
-// instead of reaching native code as a null this.
+// instead of reaching native code as a null this. A delete_ row (the only
+// one that disowns its object) leaves the proxy holding null, so that every
+// later use of it, a second delete_ included, is refused the same way
+// instead of reaching a deleted object. The pointer is cleared by a second
+// conversion: asking for both at once would refuse a proxy that does not
+// own its object, which a script may delete all the same (a timer from
+// Timer.create).
 %typemap(in, noblock=1) SWIGTYPE *self (void* argp = 0, int res = 0) {
   res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
@@ -61,6 +67,9 @@ SWIGINTERN int qorv_AsVal_float(PyObject* obj, float* val)
   }
   if (!argp) {
     %argument_nullref("$type", $symname, $argnum);
+  }
+  if ($disown) {
+    SWIG_ConvertPtr($input, 0, $descriptor, SWIG_POINTER_CLEAR);
   }
   $1 = %reinterpret_cast(argp, $ltype);
 }
