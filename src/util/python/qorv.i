@@ -5,9 +5,11 @@
 // "util/python/scripterror.h" and "util/python/varlinks.h" itself.
 
 // A proxy made by a constructor holds a counted reference of its own beside
-// the creator's (count 2); deleting an owning proxy drops it.
+// the creator's (count 2); deleting an owning proxy drops it. A script that
+// brought the count to 0 with decrRef, which never deletes, has nothing
+// left for the proxy to drop: the object stays, as decrRef left it.
 %feature("ref")   util::RefCount "util::retain($this, __FILE__);"
-%feature("unref") util::RefCount "util::release($this, __FILE__);"
+%feature("unref") util::RefCount "if ($this->getRefCount() > 0) util::release($this, __FILE__);"
 
 // Scripts implement interfaces, never the reference count of one.
 %feature("nodirector") incrRef;
@@ -114,3 +116,48 @@ SWIGINTERN int qorv_AsVal_float(PyObject* obj, float* val)
     QORV_CALL_EXCEPTIONS
   }
 }
+
+// Script arguments that would break a native contract are refused before
+// the call, with an exception instead of the assertion (argumentcheck.h).
+// A check typemap is keyed on a parameter's type and name, or on a run of
+// parameters, and calls a check overloaded per class in the module's checks
+// header. QORV_CHECK(PATTERN, CHECK): CHECK, a util::Refusal, sees the
+// pattern's parameters as $1, $2, ... and a row's object as arg1.
+%define QORV_CHECK(PATTERN, CHECK)
+%typemap(check, noblock=1) PATTERN {
+  {
+    static const char* const qorv_types[] = {"$1_type", "$2_type", "$3_type", "$4_type", "$5_type", "$6_type",
+                                             "$7_type", "$8_type", "$9_type"};
+    if (util::refuse_argument(CHECK, "$symname", $argnum, qorv_types)) {
+      SWIG_fail;
+    }
+  }
+}
+%enddef
+
+// QORV_CHECK_CALL(DECLARATION, CHECK, ARGUMENT, TYPE): a contract that no
+// parameter's type and name tells apart, checked for one declaration before
+// its call; a refusal names argument ARGUMENT, of type TYPE.
+%define QORV_CHECK_CALL(DECLARATION, CHECK, ARGUMENT, TYPE)
+%exception DECLARATION {
+  {
+    static const char* const qorv_types[] = {TYPE};
+    if (util::refuse_argument(CHECK, "$symname", ARGUMENT, qorv_types)) {
+      SWIG_fail;
+    }
+    util::DirectorPropagation qorv_unmarked(0);
+    try {
+      $action
+    }
+    QORV_CALL_EXCEPTIONS
+  }
+}
+%enddef
+
+// Listeners to register must be given; listeners to unregister must be
+// registered (each class's check_removal). Enumerations take their own
+// values only (each enumeration's check_enumerator). Both checks are found
+// by the argument's class, in its module's checks header.
+QORV_CHECK(SWIGTYPE *listener, util::check_not_null($1))
+QORV_CHECK(SWIGTYPE const *listener, check_removal(*arg1, $1))
+QORV_CHECK(enum SWIGTYPE, check_enumerator(&$1))
