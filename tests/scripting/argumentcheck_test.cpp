@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ui.KeyEvent(leaf, ui.KEY_EVENT_TYPE_TYPED, 0.0, 0, 0, '')",
              "ValueError: typed key without a character in method 'new_KeyEvent', argument 6 of type 'char'"},
         Case{"ui.KeyState().isPressed(128)",
-             "IndexError: index out of range in method 'KeyState_isPressed', argument 2 of type 'int'"}));
+             "IndexError: index out of range in method 'KeyState_isPressed', argument 2 of type 'int'"},
+        // Nothing here has started the toolkit.
+        Case{"ui.Release()", "ValueError: toolkit not started in method 'Release'", "ui.GetUiManager()", "None"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Listeners, ScriptArgumentCheck,
