@@ -92,6 +92,11 @@ void Controller::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool Controller::isChangeListener(const ui::ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 unsigned int Controller::getChangeListenerCount() const
 {
     return m_changeListeners.count();

@@ -39,6 +39,7 @@ public:
 
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
+    bool isChangeListener(const ui::ChangeListener* listener) const;
 
 protected:
     // One event, whose source is this controller, to every listener in turn;

@@ -291,6 +291,11 @@ void AbstractButton::removeActionListener(const ActionListener* listener)
     m_actionListeners.removeListener(listener);
 }
 
+bool AbstractButton::isActionListener(const ActionListener* listener) const
+{
+    return m_actionListeners.containsListener(listener);
+}
+
 void AbstractButton::addChangeListener(ChangeListener* listener)
 {
     m_changeListeners.addListener(listener);
@@ -299,6 +304,11 @@ void AbstractButton::addChangeListener(ChangeListener* listener)
 void AbstractButton::removeChangeListener(const ChangeListener* listener)
 {
     m_changeListeners.removeListener(listener);
+}
+
+bool AbstractButton::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
 }
 
 void AbstractButton::stateChanged(ChangeEvent&)

@@ -88,8 +88,10 @@ public:
 
     void addActionListener(ActionListener* listener);
     void removeActionListener(const ActionListener* listener);
+    bool isActionListener(const ActionListener* listener) const;
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    bool isChangeListener(const ChangeListener* listener) const;
     // An action event with the model's command (null without a model).
     void notifyActionEvent();
     // A change event whose source is the button.

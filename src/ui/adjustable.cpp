@@ -20,6 +20,11 @@ void Adjustable::removeAdjustmentListener(const AdjustmentListener* listener)
     m_adjustmentListeners.removeListener(listener);
 }
 
+bool Adjustable::isAdjustmentListener(const AdjustmentListener* listener) const
+{
+    return m_adjustmentListeners.containsListener(listener);
+}
+
 void Adjustable::notifyAdjustmentEvent(AdjustmentType type, int value, bool valueAdjusting)
 {
     AdjustmentEvent event(this, type, value, valueAdjusting);

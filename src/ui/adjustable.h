@@ -34,6 +34,7 @@ public:
 
     void addAdjustmentListener(AdjustmentListener* listener);
     void removeAdjustmentListener(const AdjustmentListener* listener);
+    bool isAdjustmentListener(const AdjustmentListener* listener) const;
     // One adjustment event, source this adjustable, to every listener in
     // registration order.
     void notifyAdjustmentEvent(AdjustmentType type, int value, bool valueAdjusting);

@@ -101,6 +101,11 @@ void ButtonModel::removeChangeListener(const ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool ButtonModel::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void ButtonModel::notifyChangeEvent()
 {
     const util::Ref<ButtonModel> self = util::retained(this);

@@ -35,6 +35,7 @@ public:
 
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    bool isChangeListener(const ChangeListener* listener) const;
 
 protected:
     // The model stays alive until every listener has been told, even when

@@ -196,6 +196,11 @@ void Dial::removeActionListener(const ActionListener* listener)
     m_actionListeners.removeListener(listener);
 }
 
+bool Dial::isActionListener(const ActionListener* listener) const
+{
+    return m_actionListeners.containsListener(listener);
+}
+
 void Dial::addChangeListener(ChangeListener* listener)
 {
     m_changeListeners.addListener(listener);
@@ -204,6 +209,11 @@ void Dial::addChangeListener(ChangeListener* listener)
 void Dial::removeChangeListener(const ChangeListener* listener)
 {
     m_changeListeners.removeListener(listener);
+}
+
+bool Dial::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
 }
 
 void Dial::stateChanged(ChangeEvent&)

@@ -190,6 +190,11 @@ void DialModel::removeChangeListener(const ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool DialModel::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void DialModel::notifyChangeEvent()
 {
     const util::Ref<DialModel> self = util::retained(this);

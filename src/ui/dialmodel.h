@@ -51,6 +51,7 @@ public:
 
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    bool isChangeListener(const ChangeListener* listener) const;
 
 protected:
     // The model stays alive until every listener has been told, even when

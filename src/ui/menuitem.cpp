@@ -184,6 +184,11 @@ void MenuItem::removeMenuKeyListener(const MenuKeyListener* listener)
     m_menuKeyListeners.removeListener(listener);
 }
 
+bool MenuItem::isMenuKeyListener(const MenuKeyListener* listener) const
+{
+    return m_menuKeyListeners.containsListener(listener);
+}
+
 void MenuItem::addMenuDragMouseListener(MenuDragMouseListener* listener)
 {
     m_menuDragMouseListeners.addListener(listener);
@@ -192,6 +197,11 @@ void MenuItem::addMenuDragMouseListener(MenuDragMouseListener* listener)
 void MenuItem::removeMenuDragMouseListener(const MenuDragMouseListener* listener)
 {
     m_menuDragMouseListeners.removeListener(listener);
+}
+
+bool MenuItem::isMenuDragMouseListener(const MenuDragMouseListener* listener) const
+{
+    return m_menuDragMouseListeners.containsListener(listener);
 }
 
 void MenuItem::processKeyEvent(KeyEvent& e)

@@ -48,8 +48,10 @@ public:
 
     void addMenuKeyListener(MenuKeyListener* listener);
     void removeMenuKeyListener(const MenuKeyListener* listener);
+    bool isMenuKeyListener(const MenuKeyListener* listener) const;
     void addMenuDragMouseListener(MenuDragMouseListener* listener);
     void removeMenuDragMouseListener(const MenuDragMouseListener* listener);
+    bool isMenuDragMouseListener(const MenuDragMouseListener* listener) const;
 
 protected:
     // Both go through the default manager, which hands mouse events back to

@@ -176,6 +176,11 @@ void MenuSelectionManager::removeChangeListener(const ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool MenuSelectionManager::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void MenuSelectionManager::removeElement(const MenuElement* element)
 {
     cut_before(m_included, element);

@@ -63,6 +63,7 @@ public:
 
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    bool isChangeListener(const ChangeListener* listener) const;
 
 private:
     friend class MenuElement;

@@ -318,6 +318,11 @@ void TabbedPane::removeChangeListener(const ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool TabbedPane::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void TabbedPane::processMouseEvent(MouseEvent& e)
 {
     if (MOUSE_EVENT_TYPE_PRESSED != e.getId()) {

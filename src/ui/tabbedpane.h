@@ -100,6 +100,7 @@ public:
 
     void addChangeListener(ChangeListener* listener);
     void removeChangeListener(const ChangeListener* listener);
+    bool isChangeListener(const ChangeListener* listener) const;
 
 protected:
     // A press on a tab selects it; nothing else is handled, and the pane's

@@ -74,51 +74,60 @@ ComponentUi* UiManager::getUi(const Component& component)
 UiType UiManager::getUiType(const Component* component)
 {
     UTIL_ASSERT(0 != component);
-    // Tested in the order of the UI types; the first class that matches
-    // gives the type.
-    if (is_a<Button>(component)) {
-        return UI_TYPE_BUTTON;
-    }
-    if (is_a<CheckBox>(component)) {
-        return UI_TYPE_CHECK_BOX;
-    }
-    if (is_a<Dial>(component)) {
-        return UI_TYPE_DIAL;
-    }
-    if (is_a<Label>(component)) {
-        return UI_TYPE_LABEL;
-    }
-    if (is_a<MenuItem>(component)) {
-        return UI_TYPE_MENU_ITEM;
-    }
-    if (is_a<NativePanel>(component)) {
-        return UI_TYPE_NATIVE_PANEL;
-    }
-    if (is_a<Panel>(component)) {
-        return UI_TYPE_PANEL;
-    }
-    if (is_a<PopupMenu>(component)) {
-        return UI_TYPE_POPUP_MENU;
-    }
-    if (is_a<ScrollBar>(component)) {
-        return UI_TYPE_SCROLL_BAR;
-    }
-    if (is_a<ScrollPane>(component)) {
-        return UI_TYPE_SCROLL_PANE;
-    }
-    if (is_a<Separator>(component)) {
-        return UI_TYPE_SEPARATOR;
-    }
-    if (is_a<TabbedPane>(component)) {
-        return UI_TYPE_TABBED_PANE;
-    }
-    if (is_a<TextField>(component)) {
-        return UI_TYPE_TEXT_FIELD;
-    }
-    if (is_a<Viewport>(component)) {
-        return UI_TYPE_VIEWPORT;
+    const UiType type = findUiType(*component);
+    if (UI_TYPE_NONE != type) {
+        return type;
     }
     UTIL_ASSERT(0);
+    return UI_TYPE_NONE;
+}
+
+UiType UiManager::findUiType(const Component& component)
+{
+    // Tested in the order of the UI types; the first class that matches
+    // gives the type.
+    if (is_a<Button>(&component)) {
+        return UI_TYPE_BUTTON;
+    }
+    if (is_a<CheckBox>(&component)) {
+        return UI_TYPE_CHECK_BOX;
+    }
+    if (is_a<Dial>(&component)) {
+        return UI_TYPE_DIAL;
+    }
+    if (is_a<Label>(&component)) {
+        return UI_TYPE_LABEL;
+    }
+    if (is_a<MenuItem>(&component)) {
+        return UI_TYPE_MENU_ITEM;
+    }
+    if (is_a<NativePanel>(&component)) {
+        return UI_TYPE_NATIVE_PANEL;
+    }
+    if (is_a<Panel>(&component)) {
+        return UI_TYPE_PANEL;
+    }
+    if (is_a<PopupMenu>(&component)) {
+        return UI_TYPE_POPUP_MENU;
+    }
+    if (is_a<ScrollBar>(&component)) {
+        return UI_TYPE_SCROLL_BAR;
+    }
+    if (is_a<ScrollPane>(&component)) {
+        return UI_TYPE_SCROLL_PANE;
+    }
+    if (is_a<Separator>(&component)) {
+        return UI_TYPE_SEPARATOR;
+    }
+    if (is_a<TabbedPane>(&component)) {
+        return UI_TYPE_TABBED_PANE;
+    }
+    if (is_a<TextField>(&component)) {
+        return UI_TYPE_TEXT_FIELD;
+    }
+    if (is_a<Viewport>(&component)) {
+        return UI_TYPE_VIEWPORT;
+    }
     return UI_TYPE_NONE;
 }
 

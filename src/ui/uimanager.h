@@ -28,6 +28,8 @@ public:
     // The UI type of a component's class; a class without one is a contract
     // violation (a plain container, for example).
     static UiType getUiType(const Component* component);
+    // The same for any component: UI_TYPE_NONE for one of no listed class.
+    static UiType findUiType(const Component& component);
     // A new delegate of the type's class, count 1 for the caller.
     static ComponentUi* createUi(UiType type);
 

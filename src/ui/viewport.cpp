@@ -165,6 +165,11 @@ void Viewport::removeChangeListener(const ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool Viewport::isChangeListener(const ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void Viewport::notifyChangeEvent()
 {
     const util::Ref<Viewport> self = util::retained(this);

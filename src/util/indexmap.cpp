@@ -77,4 +77,9 @@ void IndexMap::releaseIndex(unsigned int index)
     --m_n;
 }
 
+bool IndexMap::isReserved(unsigned int index) const
+{
+    return index < m_size && 0 != (m_map[index / 8] & (1u << (index % 8)));
+}
+
 }

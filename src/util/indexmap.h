@@ -19,6 +19,8 @@ public:
     // Frees a reserved index.
     void releaseIndex(unsigned int index);
     bool isFull() const { return m_n == m_size; }
+    // True for an index of the map that is reserved now.
+    bool isReserved(unsigned int index) const;
 
 private:
     // Index i is bit i mod 8 of byte i / 8; a set bit is a reserved index.

@@ -38,4 +38,9 @@ float Stopwatch::getTimeSinceMark() const
     return static_cast<float>(seconds);
 }
 
+bool Stopwatch::isMarked() const
+{
+    return m_data->marked;
+}
+
 }

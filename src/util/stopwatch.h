@@ -16,6 +16,7 @@ public:
     void mark();
     // Seconds since the last mark; there must have been one.
     float getTimeSinceMark() const;
+    bool isMarked() const;
 
 private:
     _StopwatchData* m_data;

@@ -50,6 +50,11 @@ void LevelMeter::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool LevelMeter::isChangeListener(const ui::ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 void LevelMeter::setLedMaskImage(ui::Image* ledMask)
 {
     if (ledMask == m_ledMask) {

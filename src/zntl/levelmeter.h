@@ -31,6 +31,7 @@ public:
 
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
+    bool isChangeListener(const ui::ChangeListener* listener) const;
 
     ui::Image* getLedMaskImage() const { return m_ledMask; }
     void setLedMaskImage(ui::Image* ledMask);

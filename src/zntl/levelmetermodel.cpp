@@ -47,6 +47,11 @@ void LevelMeterModel::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool LevelMeterModel::isChangeListener(const ui::ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener);
+}
+
 // NaN compares unequal to everything, itself included, so storing NaN always
 // counts as a change, as it should: the old value cannot be shown to equal it.
 

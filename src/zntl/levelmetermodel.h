@@ -20,6 +20,7 @@ public:
 
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
+    bool isChangeListener(const ui::ChangeListener* listener) const;
 
     bool areTickLabelsEnabled() const { return m_tickLabelsEnabled; }
     bool areTicksEnabled() const { return m_ticksEnabled; }

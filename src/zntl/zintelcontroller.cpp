@@ -239,6 +239,11 @@ void ZintelController::removeChangeListener(const ui::ChangeListener* listener)
     m_changeListeners.removeListener(listener);
 }
 
+bool ZintelController::isChangeListener(const ui::ChangeListener* listener) const
+{
+    return m_changeListeners.containsListener(listener) || m_takenOutListeners.containsListener(listener);
+}
+
 void ZintelController::removeChangeListeners()
 {
     while (m_changeListeners.count() > 0) {

@@ -73,6 +73,9 @@ public:
     // violation of the generic controller's registry.
     void addChangeListener(ui::ChangeListener* listener);
     void removeChangeListener(const ui::ChangeListener* listener);
+    // True for a listener that removeChangeListener takes: one registered
+    // through this controller, or one removeChangeListeners took out.
+    bool isChangeListener(const ui::ChangeListener* listener) const;
 
 #ifndef SWIG
     // Unregisters every listener registered through this controller. The

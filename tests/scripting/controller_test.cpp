@@ -237,7 +237,7 @@ TEST_F(ScriptController, AModelsDefaultsFillTheMissingArguments)
 
 struct ContractCase {
     const char* statement;
-    const char* assertion;
+    const char* error;  // what the script gets, as "Type: text"
 };
 
 void PrintTo(const ContractCase& c, std::ostream* out)
@@ -245,32 +245,72 @@ void PrintTo(const ContractCase& c, std::ostream* out)
     *out << c.statement;
 }
 
-class ScriptControllerContractDeathTest : public testing::TestWithParam<ContractCase> {
+class ScriptControllerContract : public ScriptController, public testing::WithParamInterface<ContractCase> {
 };
 
-// A script that breaks a meter contract stops the process, as native code
-// would.
-TEST_P(ScriptControllerContractDeathTest, StopsTheProcess)
+// A script's call that would break a meter contract raises before anything
+// reaches the instance, and the script goes on.
+TEST_P(ScriptControllerContract, RaisesBeforeAnythingHappens)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            scripting::startModules();
-            auto generic = util::adopt(new RecordingController);
-            auto meter = util::adopt(new zntl::ZintelController(generic.get(), "zintel"));
-            qorvtest::Script script;
-            script.run("import qorv.zntl");
-            util::bind_script_global(script.getNamespace(), "controller", "_p_zntl__ZintelController", meter.get());
-            script.run(GetParam().statement);
-        },
-        GetParam().assertion);
+    ASSERT_EQ("", m_script.run("class Follower(ChangeListener):\n"
+                               "    def stateChanged(self, event):\n"
+                               "        pass\n"
+                               "follower = Follower()\n"));
+    EXPECT_EQ(GetParam().error, m_script.run(GetParam().statement));
+    EXPECT_TRUE(m_generic->calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Meter, ScriptControllerContractDeathTest,
-    testing::Values(ContractCase{"controller.getPeak(2)", "channelNo <= 1"},
-                    ContractCase{"controller.resetPeakHold(7)", "channelNo <= 1"},
-                    ContractCase{"qorv.zntl.LevelMeterModel(1.0)", "min <= level && level <= max"},
-                    ContractCase{"qorv.zntl.LevelMeterModel(2.0)", "min <= max"}));
-
+    Meter, ScriptControllerContract,
+    testing::Values(
+        ContractCase{"controller.getPeak(2)",
+                     "IndexError: index out of range in method 'ZintelController_getPeak', argument 2 of type "
+                     "'unsigned int'"},
+        ContractCase{"controller.resetPeakHold(7)",
+                     "IndexError: index out of range in method 'ZintelController_resetPeakHold', argument 2 of type "
+                     "'unsigned int'"},
+        ContractCase{"controller.addChangeListener(None)",
+                     "ValueError: invalid null reference in method 'ZintelController_addChangeListener', argument 2 "
+                     "of type 'ui::ChangeListener *'"},
+        ContractCase{"controller.removeChangeListener(None)",
+                     "ValueError: invalid null reference in method 'ZintelController_removeChangeListener', argument "
+                     "2 of type 'ui::ChangeListener const *'"},
+        ContractCase{"controller.removeChangeListener(follower)",
+                     "ValueError: listener not registered in method 'ZintelController_removeChangeListener', "
+                     "argument 2 of type 'ui::ChangeListener const *'"},
+        ContractCase{"generic.removeChangeListener(follower)",
+                     "ValueError: listener not registered in method 'Controller_removeChangeListener', argument 2 of "
+                     "type 'ui::ChangeListener const *'"},
+        ContractCase{"controller.setUpsampleRate(4)",
+                     "ValueError: no such enumerator in method 'ZintelController_setUpsampleRate', argument 2 of "
+                     "type 'zntl::UpsampleRate'"},
+        ContractCase{"qorv.zntl.ZintelController(None, 'zintel')",
+                     "ValueError: invalid null reference in method 'new_ZintelController', argument 1 of type "
+                     "'hwk::Controller *'"},
+        // The proxy passes the constructor's defaults on; the row itself
+        // names the argument a refusal is about among those it was given.
+        ContractCase{"qorv.zntl.LevelMeterModel(1.0)",
+                     "ValueError: level outside the range in method 'new_LevelMeterModel', argument 3 of type "
+                     "'float'"},
+        ContractCase{"_zntl.new_LevelMeterModel(1.0)",
+                     "ValueError: level outside the range in method 'new_LevelMeterModel', argument 1 of type "
+                     "'float'"},
+        ContractCase{"qorv.zntl.LevelMeterModel(2.0)",
+                     "ValueError: minimum above the maximum in method 'new_LevelMeterModel', argument 1 of type "
+                     "'float'"},
+        ContractCase{"qorv.zntl.LevelMeterModel(-60.0, -70.0)",
+                     "ValueError: minimum above the maximum in method 'new_LevelMeterModel', argument 1 of type "
+                     "'float'"},
+        ContractCase{"_zntl.new_LevelMeterModel(-60.0, -10.0)",
+                     "ValueError: level outside the range in method 'new_LevelMeterModel', argument 2 of type "
+                     "'float'"},
+        ContractCase{"qorv.zntl.LevelMeterModel(-60.0, 0.0, float('nan'))",
+                     "ValueError: level outside the range in method 'new_LevelMeterModel', argument 3 of type "
+                     "'float'"},
+        ContractCase{"qorv.zntl.LevelMeterModel(-60.0, 0.0).setMinLevel(1.0)",
+                     "ValueError: minimum above the maximum in method 'LevelMeterModel_setMinLevel', argument 2 of "
+                     "type 'float'"},
+        ContractCase{"qorv.zntl.LevelMeter().setMinLevel(float('nan'))",
+                     "ValueError: minimum above the maximum in method 'LevelMeter_setMinLevel', argument 2 of type "
+                     "'float'"}));
 }

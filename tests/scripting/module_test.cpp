@@ -128,17 +128,13 @@ TEST_F(ScriptModule, CastsGiveTheDerivedProxyOrNone)
     ASSERT_EQ("", m_script.run("release(panel)"));
 }
 
-// A script that breaks a contract stops the process, as native code would.
-TEST(ScriptModuleDeathTest, AContractViolationStopsTheProcess)
+// A script's call that would break a contract raises instead of stopping
+// the process, and the interpreter goes on.
+TEST_F(ScriptModule, AContractViolationRaises)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            scripting::startModules();
-            qorvtest::Script script;
-            script.run("import _util\n_util.is_empty(None)");
-        },
-        "0 != str");
+    EXPECT_EQ("ValueError: invalid null reference in method 'is_empty', argument 1 of type 'char const *'",
+              m_script.run("import _util\n_util.is_empty(None)"));
+    EXPECT_EQ("True", m_script.eval("_util.is_empty(' ')"));
 }
 
 }

@@ -24,6 +24,9 @@ protected:
                                    "    def removeReferences(self, object):\n"
                                    "        gone.append(object.getRefCount())\n"
                                    "watcher = Watcher()\n"
+                                   // The meter may die in a later collection than
+                                   // the namespace's: the watcher outlives it.
+                                   "watcher.__disown__()\n"
                                    "root = Panel()\n"
                                    "meter = LevelMeter()\n"
                                    "meter.addReferenceListener(watcher)\n"));
@@ -116,5 +119,67 @@ TEST_F(ScriptOwnership, AMeterIsTakenAsComponentAndAsChangeListenerAcrossModules
                             "isinstance(castToPanel(root), Panel)"));
     ASSERT_EQ("", m_script.run("meter.removeChangeListener(listener)\nrelease(meter)\nrelease(root)\n"));
 }
+
+
+struct DeletionCase {
+    const char* make;    // a statement that binds `object`
+    const char* module;  // the module of its delete_ row
+    const char* type;    // its class, as the rows name it
+    const char* use;     // an expression that uses it afterwards
+    const char* error;   // what the use raises
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* out)
+{
+    *out << c.type;
+}
+
+class ScriptDeletedProxy : public testing::TestWithParam<DeletionCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_started);
+        ASSERT_EQ("", m_script.run("import _util, _ui, _hwk, _zntl\n"
+                                   "from qorv import util, ui, hwk, zntl\n"));
+    }
+
+    const bool m_started = scripting::startModules();
+    qorvtest::Script m_script;
+};
+
+// A proxy whose object a delete_ row deleted holds null from then on: every
+// use of it raises instead of reaching freed memory, and a second delete_
+// deletes nothing.
+TEST_P(ScriptDeletedProxy, RaisesOnEveryLaterUse)
+{
+    const DeletionCase& c = GetParam();
+    const std::string type = c.type;
+    const std::string row = "delete_" + type.substr(type.find("::") + 2);
+    ASSERT_EQ("", m_script.run(c.make));
+    ASSERT_EQ("", m_script.run(std::string(c.module) + "." + row + "(object)"));
+    EXPECT_EQ(std::string("raised ") + c.error, m_script.eval(c.use));
+    EXPECT_EQ("ValueError: invalid null reference in method '" + row + "', argument 1 of type '" + type + " *'",
+              m_script.run(std::string(c.module) + "." + row + "(object)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ScriptDeletedProxy,
+    testing::Values(
+        DeletionCase{"object = util.CString('text')", "_util", "util::CString", "object.getCString()",
+                     "ValueError: invalid null reference in method 'CString_getCString', argument 1 of type "
+                     "'util::CString const *'"},
+        DeletionCase{"object = ui.Dimension(1, 2)", "_ui", "ui::Dimension", "object.getWidth()",
+                     "ValueError: invalid null reference in method 'Dimension_getWidth', argument 1 of type "
+                     "'ui::Dimension const *'"},
+        DeletionCase{"object = ui.Panel()\nutil.release(object)", "_ui", "ui::Panel", "object.getName()",
+                     "ValueError: invalid null reference in method 'Component_getName', argument 1 of type "
+                     "'ui::Component const *'"},
+        DeletionCase{"object = hwk.Version()", "_hwk", "hwk::Version", "object.major",
+                     "ValueError: invalid null reference in method 'Version_major_get', argument 1 of type "
+                     "'hwk::Version *'"},
+        DeletionCase{"object = zntl.LevelMeterModel()\nutil.release(object)", "_zntl", "zntl::LevelMeterModel",
+                     "object.getLevel()",
+                     "ValueError: invalid null reference in method 'LevelMeterModel_getLevel', argument 1 of type "
+                     "'zntl::LevelMeterModel const *'"}));
 
 }

@@ -5,9 +5,12 @@
 %module(package="qorv", moduleimport="import _ui", directors="1") ui
 
 %{
+#include "util/python/argumentcheck.h"
 #include "util/python/scripterror.h"
+#include "util/python/utilchecks.h"
 #include "util/python/varlinks.h"
 #include "ui/python/scripttimers.h"
+#include "ui/python/uichecks.h"
 
 #include "ui/python/uiheaders.h"
 
@@ -45,6 +48,10 @@
     }
   }
 }
+
+// Every timer and hand-off takes a task (a script argument that would break
+// a contract is refused before the call, see below).
+QORV_CHECK(ui::TimerTask *task, util::check_not_null($1))
 
 // A script's task never runs on the display-refresh thread: the timer gets
 // a native task that hands each refresh to the main run loop. The class is
@@ -232,6 +239,174 @@ QORV_NO_CONSTRUCTOR(Timer)
 %rename(__eq__) operator==;
 %rename(__ne__) operator!=;
 
+// Script arguments that would break a contract of the toolkit, refused
+// before the call (uichecks.h). A key that means other things elsewhere is
+// scoped to the headers it serves, below; these hold for every row, those
+// of subclasses included, and in the modules that import this one.
+
+// What containers take, give up and reorder. A tabbed pane's add without
+// constraints is the two-parameter one, with its default inside.
+%feature("compactdefaultargs") ui::TabbedPane::add(ui::Component*, const void*);
+QORV_CHECK(%arg((ui::Component *component, unsigned int index, void const *constraints)),
+           ui::check_insert(*arg1, $1, $2, $3))
+QORV_CHECK(%arg((ui::Component *component, void const *constraints)), ui::check_append(*arg1, $1, $2))
+QORV_CHECK(%arg((ui::Component *component, unsigned int index)), ui::check_insert(*arg1, $1, $2, 0))
+QORV_CHECK(%arg((ui::Component *component, unsigned int index, char const *title)),
+           ui::check_insert(*arg1, $1, $2, 0))
+QORV_CHECK(%arg((ui::Component *component, char const *title)), ui::check_append(*arg1, $1, 0))
+QORV_CHECK(ui::MenuItem *item, ui::check_append(*arg1, $1, 0))
+QORV_CHECK(ui::Component *component, ui::check_component(*arg1, $1))
+QORV_CHECK(ui::Component const &component, ui::check_component(*arg1, *$1))
+QORV_CHECK(ui::Component &component, ui::check_component(*arg1, *$1))
+QORV_CHECK(%arg((ui::Component const &component, unsigned int index)), ui::check_z_order(*arg1, *$1, $2))
+QORV_CHECK(%arg((ui::Component &component, void const *constraints)), ui::check_constraints(*arg1, $2, 1))
+QORV_CHECK(unsigned int index, ui::check_index_of(*arg1, $1))
+QORV_CHECK(unsigned int componentNo, ui::check_component_number(*arg1, $1))
+// A popup menu's getComponent is the container's; its getSubElement, with
+// the same key, answers null beyond the last element.
+QORV_CHECK_CALL(ui::Container::getComponent(unsigned int) const,
+                ui::check_index_of(static_cast<const ui::Container&>(*arg1), arg2), 2, "unsigned int")
+QORV_CHECK_CALL(ui::Component::getKeyListener, ui::check_key_listener_index(*arg1, arg2), 2, "unsigned int")
+QORV_CHECK_CALL(ui::Component::getMouseListener, ui::check_mouse_listener_index(*arg1, arg2), 2, "unsigned int")
+QORV_CHECK_CALL(ui::Component::getMouseMotionListener, ui::check_mouse_motion_listener_index(*arg1, arg2), 2,
+                "unsigned int")
+QORV_CHECK_CALL(ui::Component::getMouseWheelListener, ui::check_mouse_wheel_listener_index(*arg1, arg2), 2,
+                "unsigned int")
+
+// The panes of a root pane, and the parts and views of scroll panes and
+// viewports, by the slot each operation fills.
+QORV_CHECK(ui::Container *pane, ui::check_content_pane(*arg1, $1))
+QORV_CHECK(ui::Component *pane, ui::check_glass_pane(*arg1, $1))
+QORV_CHECK(ui::LayeredPane *pane, ui::check_layered_pane(*arg1, $1))
+QORV_CHECK(%arg((ui::ScrollPaneCorner corner, ui::Component *component)), ui::check_corner(*arg1, &$1, $2))
+QORV_CHECK_CALL(ui::ScrollPane::setViewport, ui::check_part(*arg1, arg1->getViewport(), arg2), 2, "ui::Viewport *")
+QORV_CHECK_CALL(ui::ScrollPane::setColumnHeader, ui::check_part(*arg1, arg1->getColumnHeader(), arg2), 2,
+                "ui::Viewport *")
+QORV_CHECK_CALL(ui::ScrollPane::setRowHeader, ui::check_part(*arg1, arg1->getRowHeader(), arg2), 2, "ui::Viewport *")
+QORV_CHECK_CALL(ui::ScrollPane::setHorizontalScrollBar, ui::check_part(*arg1, arg1->getHorizontalScrollBar(), arg2),
+                2, "ui::ScrollBar *")
+QORV_CHECK_CALL(ui::ScrollPane::setVerticalScrollBar, ui::check_part(*arg1, arg1->getVerticalScrollBar(), arg2), 2,
+                "ui::ScrollBar *")
+QORV_CHECK_CALL(ui::ScrollPane::setViewportView, ui::check_view(*arg1, arg1->getViewport(), arg2), 2,
+                "ui::Component *")
+QORV_CHECK_CALL(ui::ScrollPane::setColumnHeaderView, ui::check_view(*arg1, arg1->getColumnHeader(), arg2), 2,
+                "ui::Component *")
+QORV_CHECK_CALL(ui::ScrollPane::setRowHeaderView, ui::check_view(*arg1, arg1->getRowHeader(), arg2), 2,
+                "ui::Component *")
+QORV_CHECK_CALL(ui::Viewport::setView, ui::check_view(*arg1, arg2), 2, "ui::Component *")
+// The constructors that take a view take it as their first argument, with
+// their defaults inside.
+%feature("compactdefaultargs") ui::ScrollPane::ScrollPane;
+%feature("compactdefaultargs") ui::Viewport::Viewport;
+QORV_CHECK_CALL(ui::ScrollPane::ScrollPane, ui::check_new_view(arg1), 1, "ui::Component *")
+QORV_CHECK_CALL(ui::Viewport::Viewport, ui::check_new_view(arg1), 1, "ui::Component *")
+
+// Delegates, borders and layouts for the components and containers they
+// serve.
+QORV_CHECK(ui::ComponentUi *ui, ui::check_delegate(*arg1, $1))
+QORV_CHECK(ui::Border *border, ui::check_border(*arg1, $1))
+QORV_CHECK(ui::LayoutManager *layout, ui::check_layout(*arg1, $1))
+QORV_CHECK(ui::Container const &container, ui::check_container(*arg1, *$1))
+QORV_CHECK(ui::Container &container, ui::check_container(*arg1, *$1))
+
+// Image consumers, and the queries of registries, which take any listener:
+// their parameters have names of their own, which the removal checks do not
+// match.
+QORV_CHECK(ui::ImageConsumer *consumer, ui::check_new_consumer(*arg1, $1))
+QORV_CHECK(ui::ImageConsumer const *consumer, ui::check_removal(*arg1, $1))
+QORV_CHECK(ui::ImageConsumer const *candidate, util::check_not_null($1))
+%ignore ui::ImageProducer::isConsumer;
+%rename(isConsumer) ui::ImageProducer::queryConsumer;
+%extend ui::ImageProducer {
+  bool queryConsumer(const ui::ImageConsumer* candidate) const {
+    return $self->isConsumer(candidate);
+  }
+}
+%ignore ui::Image::isImageListener;
+%rename(isImageListener) ui::Image::queryImageListener;
+%extend ui::Image {
+  bool queryImageListener(const ui::ImageListener* candidate) const {
+    return $self->isImageListener(candidate);
+  }
+}
+%ignore ui::TextField::isActionListener;
+%rename(isActionListener) ui::TextField::queryActionListener;
+%extend ui::TextField {
+  bool queryActionListener(const ui::ActionListener* candidate) const {
+    return $self->isActionListener(candidate);
+  }
+}
+// What the checks ask, not for scripts.
+%ignore ui::AbstractButton::isActionListener;
+%ignore ui::AbstractButton::isChangeListener;
+%ignore ui::ButtonModel::isChangeListener;
+%ignore ui::Dial::isActionListener;
+%ignore ui::Dial::isChangeListener;
+%ignore ui::DialModel::isChangeListener;
+%ignore ui::Adjustable::isAdjustmentListener;
+%ignore ui::Viewport::isChangeListener;
+%ignore ui::MenuSelectionManager::isChangeListener;
+%ignore ui::MenuItem::isMenuKeyListener;
+%ignore ui::MenuItem::isMenuDragMouseListener;
+%ignore ui::TabbedPane::isChangeListener;
+%ignore ui::UiManager::findUiType;
+
+// Numbered things.
+QORV_CHECK(unsigned int tickNo, ui::check_tick(*arg1, $1))
+QORV_CHECK(int tabNo, ui::check_tab(*arg1, $1))
+QORV_CHECK(%arg((ui::TabbedPane const &pane, int tabNo)), ui::check_tab(*$1, $2).forArgument(1))
+QORV_CHECK(unsigned int glyphNo, ui::check_glyph(*arg1, $1))
+QORV_CHECK(int nColumns, util::check_not_negative($1))
+QORV_CHECK(int charNo, util::check_not_negative($1))
+QORV_CHECK(%arg((char const *family, int style, int size)),
+           util::first_refusal(util::check_not_null($1, 0), util::check_not_negative($3, 2)))
+
+// Colour: pixels and buffers given, components of the model, colour spaces
+// and storages a model can be made of.
+QORV_CHECK(%arg((void const *pixel, unsigned int componentNo)), ui::check_pixel_component(*arg1, $1, $2))
+QORV_CHECK_CALL(ui::ColorModel::getRgb, ui::check_rgb_component(arg3), 3, "unsigned int")
+QORV_CHECK(void const *pixel, util::check_not_null($1))
+QORV_CHECK(void *pixel, util::check_not_null($1))
+QORV_CHECK(float const *components, util::check_not_null($1))
+QORV_CHECK(float *components, util::check_not_null($1))
+QORV_CHECK(float const *rgba, util::check_not_null($1))
+QORV_CHECK(float *rgba, util::check_not_null($1))
+QORV_CHECK(float const *rgb, util::check_not_null($1))
+QORV_CHECK(float *rgb, util::check_not_null($1))
+QORV_CHECK(%arg((float const *xyz, float *components)), ui::check_ciexyz(*arg1, $1, $2))
+QORV_CHECK(%arg((float const *components, float *xyz)), ui::check_ciexyz(*arg1, $1, $2))
+QORV_CHECK(%arg((ui::ColorSpace *colorSpace, ui::ColorModelStorage storage, bool hasAlpha)),
+           ui::check_component_model($1, &$2))
+%feature("compactdefaultargs") ui::PackedRgbColorModel::PackedRgbColorModel;
+QORV_CHECK(%arg((ui::ColorSpace *colorSpace, ui::ColorModelStorage storage, unsigned int redMask,
+                 unsigned int greenMask, unsigned int blueMask, unsigned int alphaMask, bool hasAlpha)),
+           ui::check_packed_model($1, &$2, $3, $4, $5, $6, $7))
+QORV_CHECK(%arg((ui::Rectangle const &bounds, ui::ColorModel *colorModel)), ui::check_raster(*$1, $2))
+
+// Events the toolkit builds and dispatches.
+QORV_CHECK(%arg((unsigned int id, double when, unsigned int modifiers, int keyCode, char keyChar)),
+           ui::check_key_event($1, $4, $5))
+QORV_CHECK(%arg((unsigned int eventType, double when, unsigned int modifiers, int keyCode, char keyChar)),
+           ui::check_key_event_type($1))
+QORV_CHECK(%arg((unsigned int id, double when, unsigned int modifiers, ui::Point const &point,
+                 unsigned int clickCount)),
+           ui::check_mouse_event_type($1))
+
+// Drawing.
+QORV_CHECK(%arg((int startAngle, int arcAngle)), ui::check_arc($1, $2))
+QORV_CHECK(%arg((int width, int height, int arcWidth, int arcHeight)), ui::check_round_rect($1, $2, $3, $4))
+QORV_CHECK(%arg((ui::Image *image, int x, int y)), util::check_not_null($1))
+QORV_CHECK(%arg((ui::Image *image, int x, int y, int width, int height)), ui::check_image($1, $4, $5))
+QORV_CHECK(%arg((ui::Image *image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2, int sy2)),
+           ui::check_image($1, $2, $3, $4, $5, $6, $7, $8, $9))
+QORV_CHECK(%arg((int const *xPoints, int const *yPoints, unsigned int nPoints)), ui::check_points($1, $2, $3))
+QORV_CHECK(ui::Graphics const *g, util::check_not_null($1))
+QORV_CHECK(FILE *file, util::check_not_null($1))
+
+// Menus and the toolkit's start count.
+QORV_CHECK(unsigned int *pathIndex, util::check_not_null($1))
+QORV_CHECK_CALL(ui::Release, ui::check_started(), 0, "")
+
 %include "ui/enumerations.h"
 %include "ui/point.h"
 %include "ui/dimension.h"
@@ -254,27 +429,56 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/colormodel.h"
 %include "ui/packedrgbcolormodel.h"
 %include "ui/componentrgbcolormodel.h"
+// A raster's pixels and rows.
+QORV_CHECK(%arg((int x, int y)), ui::check_pixel(*arg1, $1, $2))
+QORV_CHECK(int y, ui::check_row(*arg1, $1))
 %include "ui/raster.h"
+%clear (int x, int y);
+%clear int y;
 %include "ui/imageconsumer.h"
 %include "ui/imagelistener.h"
 %include "ui/tilelistener.h"
 %include "ui/imageproducer.h"
 %include "ui/image.h"
+QORV_CHECK(ui::BufferedImage *image, util::check_not_null($1))
 %include "ui/bufferedimageproducer.h"
+%clear ui::BufferedImage *image;
+// An image's size, pixels and tiles; setData places a raster anywhere.
+QORV_CHECK(%arg((int width, int height)),
+           util::first_refusal(util::check_not_negative($1, 0), util::check_not_negative($2, 1)))
+QORV_CHECK(%arg((int x, int y)), ui::check_pixel(*arg1, $1, $2))
+%typemap(check) (ui::Raster const &raster, int x, int y) "";
+QORV_CHECK(%arg((int tileX, int tileY)), ui::check_tile(*arg1, $1, $2))
+QORV_CHECK_CALL(ui::BufferedImage::releaseWritableTile, ui::check_writable_tile(*arg1, arg2, arg3), 2,
+                %arg("int", "int"))
 %include "ui/bufferedimage.h"
+%clear (int width, int height);
+%clear (int x, int y);
+%clear (ui::Raster const &raster, int x, int y);
+%clear (int tileX, int tileY);
 %include "ui/imagereader.h"
 %include "ui/icon.h"
+QORV_CHECK(ui::Image *image, util::check_not_null($1))
 %include "ui/imageicon.h"
+%clear ui::Image *image;
 %include "ui/border.h"
 %include "ui/emptyborder.h"
 %include "ui/buttonborder.h"
 %include "ui/layoutmanager.h"
 %include "ui/absolutelayout.h"
+// Gaps and alignments of the layouts.
+QORV_CHECK(int gap, util::check_not_negative($1))
+QORV_CHECK(double alignment,
+           0.0 <= $1 && $1 <= 1.0 ? util::Refusal() : util::Refusal::badValue("alignment outside 0 to 1"))
 %include "ui/borderlayout.h"
 %include "ui/boxlayout.h"
 %include "ui/flowlayout.h"
+%clear int gap;
+%clear double alignment;
 %include "ui/componentui.h"
+QORV_CHECK(char const *name, util::check_not_null($1))
 %include "ui/component.h"
+%clear char const *name;
 %include "ui/container.h"
 %include "ui/componentsearch.h"
 %include "ui/label.h"
@@ -323,15 +527,17 @@ QORV_NO_CONSTRUCTOR(Timer)
 %include "ui/lock.h"
 %include "ui/clipboard.h"
 %include "ui/filedialog.h"
+QORV_CHECK(int keyCode, ui::check_key_code($1))
 %include "ui/keystate.h"
+%clear int keyCode;
 
 // Downcasts of the component proxies that scripts get back from searches,
 // events and containers: the object as the named class, or None.
 %define QORV_CAST(CLASS)
 %inline %{
 namespace ui {
-CLASS* castTo ## CLASS(Component* component) {
-  return dynamic_cast<CLASS*>(component);
+CLASS* castTo ## CLASS(Component* object) {
+  return dynamic_cast<CLASS*>(object);
 }
 }
 %}
