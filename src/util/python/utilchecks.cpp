@@ -32,6 +32,20 @@ Refusal check_range(const void* str, long long length, int start, int n, bool ha
     return Refusal();
 }
 
+// The checks of append, for either kind of character.
+template <typename C>
+Refusal check_strings_to_append(C* str1, const C* str2)
+{
+    if (0 == str1) {
+        return Refusal::nullReference(0);
+    }
+    if (0 == str2) {
+        free(str1);
+        return Refusal::nullReference(1);
+    }
+    return Refusal();
+}
+
 }
 
 Refusal check_enumerator(const LogLevel* value)
@@ -137,26 +151,12 @@ Refusal check_replace(const wchar_t* str, int start, int n, const wchar_t* text)
 
 Refusal check_append(char* str1, const char* str2)
 {
-    if (0 == str1) {
-        return Refusal::nullReference(0);
-    }
-    if (0 == str2) {
-        free(str1);
-        return Refusal::nullReference(1);
-    }
-    return Refusal();
+    return check_strings_to_append(str1, str2);
 }
 
 Refusal check_append(wchar_t* str1, const wchar_t* str2)
 {
-    if (0 == str1) {
-        return Refusal::nullReference(0);
-    }
-    if (0 == str2) {
-        free(str1);
-        return Refusal::nullReference(1);
-    }
-    return Refusal();
+    return check_strings_to_append(str1, str2);
 }
 
 }
