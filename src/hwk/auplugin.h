@@ -40,7 +40,8 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 // buffer, without holding the instance's lock (the dispatcher calls
 // StopRendering first); a render call made meanwhile or before the next
 // Initialize is refused with kAudioUnitErr_Uninitialized. A refused render
-// call touches nothing.
+// call touches nothing. A render call whose input callback throws gives back
+// all it took on the way out; the dispatcher answers it with a status.
 template <class T>
 class AuPlugin : public AUEffectBase {
 public:
