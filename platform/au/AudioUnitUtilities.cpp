@@ -52,8 +52,13 @@ struct AUListenerBase : public NSObject {
     void changed(AUParameterListenerRef sender, void* sendingObject, const AudioUnitParameter& parameter,
                  AudioUnitParameterValue value);
     // On the run loop's thread: tells every registration whose change is due,
-    // then sets the timer for the next one that is not.
+    // then sets the timer for the next one that is not. An exception from
+    // the callback goes on to whoever runs the loop, and the changes still
+    // waiting are delivered on the loop's next turn.
     void deliver();
+    // Under m_mutex.
+    void queueDelivery();
+    bool isPending() const;
     void dispose();
     void drop(AudioUnit unit);
     OSStatus add(void* object, const AudioUnitParameter& parameter);
@@ -117,6 +122,32 @@ private:
     AUListenerBase* m_listener;
 };
 
+// The mark of a callback in progress, made with the listener's lock let go
+// and taken off under it again however the callback ends, so that a
+// disposal waiting on another thread goes on.
+class Calling {
+public:
+    Calling(AUListenerBase& listener, std::unique_lock<std::mutex>& lock)
+        : m_listener(listener)
+        , m_lock(lock)
+    {
+        m_listener.m_callingThread = current_thread_id();
+        m_lock.unlock();
+    }
+    Calling(const Calling&) = delete;
+    Calling& operator=(const Calling&) = delete;
+    ~Calling()
+    {
+        m_lock.lock();
+        m_listener.m_callingThread = 0;
+        m_listener.m_idle.notify_all();
+    }
+
+private:
+    AUListenerBase& m_listener;
+    std::unique_lock<std::mutex>& m_lock;
+};
+
 }
 
 void AUListenerBase::changed(AUParameterListenerRef sender, void* sendingObject,
@@ -140,11 +171,27 @@ void AUListenerBase::changed(AUParameterListenerRef sender, void* sendingObject,
         registration.value = value;
         marked = true;
     }
-    if (marked && !m_deliveryQueued) {
-        m_deliveryQueued = true;
-        Hold hold(this);
-        m_runLoop->performBlock([hold]() { hold.get()->deliver(); }, m_mode.c_str());
+    if (marked) {
+        queueDelivery();
     }
+}
+
+void AUListenerBase::queueDelivery()
+{
+    if (m_deliveryQueued) {
+        return;
+    }
+    Hold hold(this);
+    m_runLoop->performBlock([hold]() { hold.get()->deliver(); }, m_mode.c_str());
+    // Only once queued: a queue that could not take it leaves the next
+    // change to try again. The delivery clears it under the lock held here.
+    m_deliveryQueued = true;
+}
+
+bool AUListenerBase::isPending() const
+{
+    return std::any_of(m_registrations.begin(), m_registrations.end(),
+                       [](const Registration& r) { return r.pending; });
 }
 
 void AUListenerBase::deliver()
@@ -169,12 +216,15 @@ void AUListenerBase::deliver()
         void* const object = due->object;
         const AudioUnitParameter parameter = due->parameter;
         const AudioUnitParameterValue value = due->value;
-        m_callingThread = current_thread_id();
-        lock.unlock();
-        m_proc(m_refCon, object, &parameter, value);
-        lock.lock();
-        m_callingThread = 0;
-        m_idle.notify_all();
+        try {
+            const Calling calling(*this, lock);
+            m_proc(m_refCon, object, &parameter, value);
+        } catch (...) {
+            if (!m_disposed && isPending()) {
+                queueDelivery();
+            }
+            throw;
+        }
     }
     NSTimeInterval next = std::numeric_limits<double>::infinity();
     for (const Registration& registration : m_registrations) {

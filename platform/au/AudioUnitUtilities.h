@@ -19,7 +19,9 @@
 // with the latest value, so a burst of changes within the interval gives one
 // notification. After AUListenerDispose returns, no callback runs, not even
 // one already queued; a disposal on another thread waits for a callback that
-// is running to return. The listener's run loop must outlive it.
+// is running to return. A callback that throws hands its exception to whoever
+// runs the loop; the listener goes on, and the changes it still owed are
+// told at the loop's next turn. The listener's run loop must outlive it.
 
 #include "au/AudioUnit.h"
 #include "cf/CFRunLoop.h"

@@ -174,6 +174,24 @@ bool is_in_call_on_this_thread(ComponentInstance instance)
     return false;
 }
 
+// A call through a handle of the slot, counted until it returns, however it
+// returns: the component's code and the host's callbacks it runs may throw,
+// and a close waits until no call is counted.
+class CallCount {
+public:
+    explicit CallCount(ComponentInstanceRecord& slot)
+        : m_slot(slot)
+    {
+        m_slot.calls.fetch_add(1);
+    }
+    CallCount(const CallCount&) = delete;
+    CallCount& operator=(const CallCount&) = delete;
+    ~CallCount() { m_slot.calls.fetch_sub(1); }
+
+private:
+    ComponentInstanceRecord& m_slot;
+};
+
 void release_slot(uint32_t index)
 {
     ComponentInstanceRecord& slot = *slot_at(index);
@@ -183,6 +201,36 @@ void release_slot(uint32_t index)
     std::lock_guard<std::mutex> lock(t.mutex);
     t.freeSlots.push_back(index);
 }
+
+// Gives a slot back to the table when its scope ends, unless cancelled; for
+// an open that failed, its instance is marked closed first.
+class SlotRelease {
+public:
+    SlotRelease(uint32_t index, bool closes)
+        : m_index(index)
+        , m_closes(closes)
+        , m_cancelled(false)
+    {
+    }
+    SlotRelease(const SlotRelease&) = delete;
+    SlotRelease& operator=(const SlotRelease&) = delete;
+    ~SlotRelease()
+    {
+        if (m_cancelled) {
+            return;
+        }
+        if (m_closes) {
+            advance_generation(*slot_at(m_index));
+        }
+        release_slot(m_index);
+    }
+    void cancel() { m_cancelled = true; }
+
+private:
+    const uint32_t m_index;
+    const bool m_closes;
+    bool m_cancelled;
+};
 
 OSStatus call(ComponentInstance instance, SInt16 what, void* arguments)
 {
@@ -197,16 +245,13 @@ OSStatus call(ComponentInstance instance, SInt16 what, void* arguments)
     // Counted before the generation is read, both in one total order with
     // a close's change of the generation and its reading of the count: the
     // close either sees this call or this call sees the instance closed.
-    slot->calls.fetch_add(1);
-    OSStatus result = badComponentInstance;
-    if (slot->generation.load() == generation) {
-        const CallScope scope(instance);
-        ComponentParameters parameters = {what, arguments};
-        result = slot->entry.load(std::memory_order_acquire)(&parameters,
-                                                             slot->storage.load(std::memory_order_acquire));
+    const CallCount count(*slot);
+    if (slot->generation.load() != generation) {
+        return badComponentInstance;
     }
-    slot->calls.fetch_sub(1);
-    return result;
+    const CallScope scope(instance);
+    ComponentParameters parameters = {what, arguments};
+    return slot->entry.load(std::memory_order_acquire)(&parameters, slot->storage.load(std::memory_order_acquire));
 }
 
 }
@@ -241,14 +286,16 @@ OSStatus OpenComponentWithEntry(ComponentRoutine entry, const ComponentDescripti
         advance_generation(slot);
         instance = make_handle(index, slot.generation.load(std::memory_order_relaxed));
     }
+    // The slot goes back unless the component opens, also when its entry
+    // throws.
+    SlotRelease release(index, true);
     ComponentOpenArguments arguments = {instance};
     ComponentParameters parameters = {kComponentOpenSelect, &arguments};
-    OSStatus result = entry(&parameters, nullptr);
+    const OSStatus result = entry(&parameters, nullptr);
     if (result != noErr) {
-        advance_generation(*slot_at(index));
-        release_slot(index);
         return result;
     }
+    release.cancel();
     *outInstance = instance;
     return noErr;
 }
@@ -277,11 +324,11 @@ OSStatus CloseComponent(ComponentInstance instance)
     }
     void* storage = slot->storage.load(std::memory_order_acquire);
     ComponentRoutine entry = slot->entry.load(std::memory_order_acquire);
+    // The instance is closed whatever its entry does, a throw included.
+    const SlotRelease release(handle_index(instance), false);
     platform::drop_parameter_listeners(instance);
     ComponentParameters parameters = {kComponentCloseSelect, nullptr};
-    OSStatus result = entry(&parameters, storage);
-    release_slot(handle_index(instance));
-    return result;
+    return entry(&parameters, storage);
 }
 
 SInt32 GetComponentVersion(ComponentInstance instance)

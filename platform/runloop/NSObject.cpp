@@ -14,6 +14,55 @@ namespace {
 
 using platform::fail;
 
+// A retain taken for a call handed to the main thread, given back when the
+// call ends, however it ends: the selector may throw to whoever runs the
+// main run loop.
+class Adopted {
+public:
+    explicit Adopted(NSObject* object)
+        : m_object(object)
+    {
+    }
+    Adopted(const Adopted&) = delete;
+    Adopted& operator=(const Adopted&) = delete;
+    ~Adopted()
+    {
+        if (m_object) {
+            m_object->release();
+        }
+    }
+
+private:
+    NSObject* const m_object;
+};
+
+// The caller waiting for a call on the main thread, told when the call ends,
+// however it ends.
+struct Done {
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+};
+
+class Telling {
+public:
+    explicit Telling(Done& done)
+        : m_done(done)
+    {
+    }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+    ~Telling()
+    {
+        std::lock_guard<std::mutex> guard(m_done.mutex);
+        m_done.done = true;
+        m_done.condition.notify_all();
+    }
+
+private:
+    Done& m_done;
+};
+
 }
 
 NSObject::NSObject()
@@ -78,31 +127,20 @@ void NSObject::performSelectorOnMainThread(SEL selector, id argument, bool waitU
     if (!waitUntilDone) {
         NSRunLoop::mainRunLoop()->performBlock(
             [target, selector, argument]() {
+                const Adopted targetRetain(target);
+                const Adopted argumentRetain(argument);
                 selector(target, argument);
-                if (argument) {
-                    argument->release();
-                }
-                target->release();
             },
             NSRunLoopCommonModes);
         return;
     }
-    struct Done {
-        std::mutex mutex;
-        std::condition_variable condition;
-        bool done = false;
-    };
     std::shared_ptr<Done> done = std::make_shared<Done>();
     NSRunLoop::mainRunLoop()->performBlock(
         [target, selector, argument, done]() {
+            const Telling telling(*done);
+            const Adopted targetRetain(target);
+            const Adopted argumentRetain(argument);
             selector(target, argument);
-            if (argument) {
-                argument->release();
-            }
-            target->release();
-            std::lock_guard<std::mutex> guard(done->mutex);
-            done->done = true;
-            done->condition.notify_all();
         },
         NSRunLoopCommonModes);
     std::unique_lock<std::mutex> guard(done->mutex);

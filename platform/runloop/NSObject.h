@@ -35,7 +35,8 @@ public:
     // the call has returned; on the main thread itself the call is then made
     // at once. Without it the call is queued behind whatever the main run
     // loop is doing. This object and the argument are retained until the
-    // call has been made.
+    // call has been made. A selector that throws hands its exception to
+    // whoever runs the main run loop; the call counts as made.
     void performSelectorOnMainThread(SEL selector, id argument, bool waitUntilDone);
 
     // Initialises an instance that its class's alloc made: the instance, or

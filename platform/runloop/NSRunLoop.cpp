@@ -23,6 +23,49 @@ namespace {
 using platform::fail;
 using platform::current_thread_id;
 
+// What a run loop holds while it calls out of itself is given back however
+// the call ends: a timer's target or a block may throw to whoever runs the
+// loop, which then runs on.
+class Retained {
+public:
+    explicit Retained(NSObject* object)
+        : m_object(object)
+    {
+        m_object->retain();
+    }
+    Retained(const Retained&) = delete;
+    Retained& operator=(const Retained&) = delete;
+    ~Retained() { m_object->release(); }
+
+private:
+    NSObject* const m_object;
+};
+
+// A timer kept alive while it fires; a one-shot timer is invalidated once
+// it has fired.
+class Firing {
+public:
+    Firing(NSTimer* timer, bool repeats)
+        : m_timer(timer)
+        , m_repeats(repeats)
+    {
+        m_timer->retain();
+    }
+    Firing(const Firing&) = delete;
+    Firing& operator=(const Firing&) = delete;
+    ~Firing()
+    {
+        if (!m_repeats) {
+            m_timer->invalidate();
+        }
+        m_timer->release();
+    }
+
+private:
+    NSTimer* const m_timer;
+    const bool m_repeats;
+};
+
 bool mode_matches(NSRunLoopMode registered, NSRunLoopMode running)
 {
     return 0 == strcmp(registered, NSRunLoopCommonModes) || 0 == strcmp(registered, running);
@@ -426,7 +469,6 @@ bool NSRunLoop::runOne(NSRunLoopMode mode, std::vector<NSTimer*>* fired)
     if (!takeDueTimer(mode, fired, &timer)) {
         return false;
     }
-    timer->retain();
     id target;
     SEL selector;
     bool repeats;
@@ -443,18 +485,14 @@ bool NSRunLoop::runOne(NSRunLoopMode mode, std::vector<NSTimer*>* fired)
         }
         target = timer->m_target;
         selector = timer->m_selector;
-        target->retain();
     }
+    const Firing firing(timer, repeats);
+    const Retained retained(target);
     guard.unlock();
     if (fired) {
         fired->push_back(timer);
     }
     selector(target, timer);
-    target->release();
-    if (!repeats) {
-        timer->invalidate();
-    }
-    timer->release();
     return true;
 }
 

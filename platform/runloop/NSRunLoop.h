@@ -69,6 +69,8 @@ class NSRunLoop;
 // The target is retained until the timer is invalidated. A repeating timer
 // that fired late skips the periods it missed (one call, then the next date
 // on its original schedule); a one-shot timer is invalidated after it fired.
+// A target that throws hands its exception to whoever runs the loop; the
+// timer counts as fired.
 class NSTimer : public NSObject {
 public:
     // An interval of 0 or less is taken as 0.1 ms.

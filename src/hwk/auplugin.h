@@ -40,7 +40,8 @@ size_t get_utf8_prefix_length(const char* name, size_t size);
 // buffer, without holding the instance's lock (the dispatcher calls
 // StopRendering first); a render call made meanwhile or before the next
 // Initialize is refused with kAudioUnitErr_Uninitialized. A refused render
-// call touches nothing.
+// call touches nothing. A render call whose input callback throws gives back
+// all it took on the way out; the dispatcher answers it with a status.
 template <class T>
 class AuPlugin : public AUEffectBase {
 public:
@@ -133,8 +134,8 @@ public:
                     return result;
                 }
             } else if (m_state.compare_exchange_weak(state, state | STATE_RESETTING, std::memory_order_acq_rel)) {
+                const _Holding holding(*this, STATE_RESETTING);
                 m_plugin->reset();
-                leave(STATE_RESETTING);
                 return result;
             }
         }
@@ -377,23 +378,18 @@ public:
     OSStatus DoRender(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 bus,
                       UInt32 nFrames, AudioBufferList& data) override
     {
-        unsigned state = m_state.load(std::memory_order_acquire);
-        do {
-            if (state & STATE_STOPPED) {
-                return kAudioUnitErr_Uninitialized;
-            }
-        } while (!m_state.compare_exchange_weak(state, state + STATE_RENDER_CALL, std::memory_order_acq_rel));
+        const _RenderCall call(m_state);
+        if (!call.isCounted()) {
+            return kAudioUnitErr_Uninitialized;
+        }
         // One render call at a time: the base's render memory, the
         // interleaving buffer and the kernels serve one. Another that comes
         // meanwhile, from another thread or from the input callback, is
         // refused, counted until then like any other.
-        if (rendersInProgress(state)) {
-            m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
+        if (!call.isAlone()) {
             return kAudioUnitErr_CannotDoInCurrentContext;
         }
-        const OSStatus result = AUEffectBase::DoRender(flags, timeStamp, bus, nFrames, data);
-        m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
-        return result;
+        return AUEffectBase::DoRender(flags, timeStamp, bus, nFrames, data);
     }
 
     OSStatus ProcessBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
@@ -417,12 +413,11 @@ public:
                 break;
             }
         }
+        const _Holding holding(*this, STATE_RENDERING);
         if (state & STATE_RESET_ASKED) {
             m_plugin->reset();
         }
-        const OSStatus result = processBufferLists(flags, input, output, nFrames);
-        leave(STATE_RENDERING);
-        return result;
+        return processBufferLists(flags, input, output, nFrames);
     }
 
 private:
@@ -517,6 +512,63 @@ private:
             state = m_state.load(std::memory_order_acquire);
         }
     }
+
+    // A render call counted in the state from its start to its end, however
+    // it ends: the host's input callback, which the call runs, may throw, and
+    // uninitialising and closing wait until no call is counted. None is
+    // counted while render calls are kept out.
+    class _RenderCall {
+    public:
+        explicit _RenderCall(std::atomic<unsigned>& state)
+            : m_state(state)
+            , m_counted(false)
+            , m_alone(false)
+        {
+            unsigned value = m_state.load(std::memory_order_acquire);
+            do {
+                if (value & STATE_STOPPED) {
+                    return;
+                }
+            } while (!m_state.compare_exchange_weak(value, value + STATE_RENDER_CALL, std::memory_order_acq_rel));
+            m_counted = true;
+            m_alone = !rendersInProgress(value);
+        }
+        _RenderCall(const _RenderCall&) = delete;
+        _RenderCall& operator=(const _RenderCall&) = delete;
+        ~_RenderCall()
+        {
+            if (m_counted) {
+                m_state.fetch_sub(STATE_RENDER_CALL, std::memory_order_acq_rel);
+            }
+        }
+
+        bool isCounted() const { return m_counted; }
+        // No other render call was in progress when this one was counted.
+        bool isAlone() const { return m_alone; }
+
+    private:
+        std::atomic<unsigned>& m_state;
+        bool m_counted;
+        bool m_alone;
+    };
+
+    // The kernels, taken by a render or a reset, given up however the taker
+    // ends.
+    class _Holding {
+    public:
+        _Holding(AuPlugin& adapter, unsigned holding)
+            : m_adapter(adapter)
+            , m_holding(holding)
+        {
+        }
+        _Holding(const _Holding&) = delete;
+        _Holding& operator=(const _Holding&) = delete;
+        ~_Holding() { m_adapter.leave(m_holding); }
+
+    private:
+        AuPlugin& m_adapter;
+        const unsigned m_holding;
+    };
 
     // Gives the kernels up, first serving a reset asked for meanwhile.
     void leave(unsigned holding)

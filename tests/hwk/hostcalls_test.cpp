@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 using namespace hwktest;
@@ -176,6 +178,136 @@ TEST_F(AuHostCallThreads, APropertyReadFromTheRenderWhileAnotherThreadUninitiali
                 caller.join();
                 fprintf(stderr, "call %d, read %d, render %d, processed %d\n", static_cast<int>(called),
                         static_cast<int>(read), static_cast<int>(rendered), processed(host, 0));
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), c.expected);
+    }
+}
+
+// Run in the child process: an uninitialise or a close keeps renders out,
+// then, while it waits for the instance's lock, other host calls that got
+// the lock first uninitialise and initialise the instance again, and a render
+// starts. The call keeps renders out once more and waits for that render,
+// whose input callback reads a property of its unit, without the lock.
+void report_an_initialize_that_slips_in(const HostCall& call)
+{
+    TestHost host;
+    if (!start(host)) {
+        std::_Exit(2);
+    }
+    TestAuPlugin* unit = host.adapter();
+    LockComponentInstance(host.unit());
+    OSStatus called = 1;
+    std::thread caller([&] { called = call.call(host); });
+    while (!unit->IsRenderingStopped()) {
+        std::this_thread::yield();
+    }
+    // What an uninitialise and an Initialize that took the lock first do.
+    unit->DoCleanup();
+    const OSStatus initialised = unit->DoInitialize();
+    const bool stoppedOnceInitialised = unit->IsRenderingStopped();
+    std::atomic<bool> pulling(false);
+    std::atomic<bool> read(false);
+    OSStatus readStatus = 1;
+    host.m_input.onPull = [&](const AudioTimeStamp&) {
+        pulling.store(true);
+        while (!read.load()) {
+            std::this_thread::yield();
+        }
+        CAStreamBasicDescription format;
+        UInt32 size = sizeof format;
+        readStatus = AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0,
+                                          &format, &size);
+    };
+    OSStatus rendered = 1;
+    std::thread audio([&] { rendered = host.render(FRAMES); });
+    while (!pulling.load()) {
+        std::this_thread::yield();
+    }
+    UnlockComponentInstance(host.unit());
+    while (!keeps_renders_out(host.unit())) {
+        std::this_thread::yield();
+    }
+    read.store(true);
+    audio.join();
+    caller.join();
+    fprintf(stderr, "initialise %d, stopped %d, call %d, read %d, render %d, processed %d\n",
+            static_cast<int>(initialised), stoppedOnceInitialised, static_cast<int>(called),
+            static_cast<int>(readStatus), static_cast<int>(rendered), processed(host, 0));
+}
+
+// An Initialize that comes in after an uninitialise or a close has kept
+// renders out, but before it takes the instance's lock, lets renders in
+// again; the unit then no longer says that it has stopped rendering, and
+// the call keeps them out and waits for them once more before it goes on.
+TEST_F(AuHostCallThreads, AnInitializeBeforeTheUninitialiseOrCloseTakesTheLockIsWaitedOutAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const HostCall& c : {UNINITIALIZE, CLOSE_THROUGH_ENTRY}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                alarm(CHILD_LIMIT);
+                report_an_initialize_that_slips_in(c);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "initialise 0, stopped 0, call 0, read 0, render 0, processed 1\n");
+    }
+}
+
+// A host's input callback that throws, because its own source failed say,
+// ends that render with a status: the dispatcher turns the exception into
+// one. The render gives back all it took on the way out, so the instance is
+// as it was: the next render is processed, and uninitialising (from another
+// thread) and closing return at once. The failed render leaves the output
+// as the host handed it.
+TEST_F(AuHostCallThreads, AnExceptionFromTheInputCallbackEndsOnlyItsRender)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        int failing;
+        void (*raise)();
+        const char* expected;
+    } cases[] = {
+        {"an error at the first render", 0, [] { throw std::runtime_error("the host's source failed"); },
+         "render -10808 untouched, render 0 processed, render 0 processed, uninitialise 0, close 0\n"},
+        {"an error at a later render", 1, [] { throw std::runtime_error("the host's source failed"); },
+         "render 0 processed, render -10808 untouched, render 0 processed, uninitialise 0, close 0\n"},
+        {"an allocation failure", 0, [] { throw std::bad_alloc(); },
+         "render -108 untouched, render 0 processed, render 0 processed, uninitialise 0, close 0\n"},
+        {"a value of no exception class", 2, [] { throw 7; },
+         "render 0 processed, render 0 processed, render -10808 untouched, uninitialise 0, close 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                alarm(CHILD_LIMIT);
+                TestHost host;
+                if (!start(host)) {
+                    std::_Exit(2);
+                }
+                int render = 0;
+                host.m_input.onPull = [&](const AudioTimeStamp&) {
+                    if (render == c.failing) {
+                        c.raise();
+                    }
+                };
+                for (; render < 3; ++render) {
+                    host.prepareOutput(2, FRAMES);
+                    const size_t from = host.m_input.position;
+                    const OSStatus rendered = host.render(FRAMES);
+                    const bool untouched = qorvtest::AuHost::OUTPUT_SENTINEL == host.m_output[0][0]
+                                           && qorvtest::AuHost::OUTPUT_SENTINEL == host.m_output[1][FRAMES - 1];
+                    fprintf(stderr, "render %d %s, ", static_cast<int>(rendered),
+                            processed(host, from) ? "processed" : untouched ? "untouched" : "spoilt");
+                }
+                OSStatus uninitialised = 1;
+                std::thread([&] { uninitialised = AudioUnitUninitialize(host.unit()); }).join();
+                const OSStatus closed = host.close();
+                fprintf(stderr, "uninitialise %d, close %d\n", static_cast<int>(uninitialised),
+                        static_cast<int>(closed));
                 std::_Exit(0);
             },
             testing::ExitedWithCode(0), c.expected);

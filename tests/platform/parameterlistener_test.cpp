@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -79,10 +82,12 @@ public:
         return made;
     }
 
-    void dispose(AUParameterListenerRef made)
+    OSStatus dispose(AUParameterListenerRef made)
     {
-        EXPECT_EQ(noErr, AUListenerDispose(made));
+        const OSStatus result = AUListenerDispose(made);
+        EXPECT_EQ(noErr, result);
         m_listeners.erase(std::find(m_listeners.begin(), m_listeners.end(), made));
+        return result;
     }
 
     AudioUnitParameter parameter(AudioUnitParameterID id) const
@@ -109,6 +114,9 @@ public:
     TinyHost instance;
     AUParameterListenerRef listener;
     std::vector<Heard> heard;
+    // The notifications, counted from 1, after which the callback throws, as
+    // a host's own code may.
+    std::vector<size_t> throwAfter;
 
 private:
     static void record(void* refCon, void* object, const AudioUnitParameter* parameter, AudioUnitParameterValue value)
@@ -116,6 +124,9 @@ private:
         Scene* scene = static_cast<Scene*>(refCon);
         const int index = static_cast<int>(static_cast<char*>(object) - scene->m_objects);
         scene->heard.push_back(Heard{index, parameter->mParameterID, value, NSThread::isMainThread()});
+        if (std::count(scene->throwAfter.begin(), scene->throwAfter.end(), scene->heard.size())) {
+            throw std::runtime_error("the host's callback failed");
+        }
     }
 
     char m_objects[3] = {};
@@ -407,6 +418,100 @@ TEST(ParameterListenerThreads, DisposalOnAnotherThreadWaitsForTheRunningCallback
     NSRunLoop::mainRunLoop()->runUntilIdle();
     disposer.join();
     EXPECT_TRUE(doneWhenDisposed);
+}
+
+// A callback that throws, from a queued delivery or from the listener's
+// timer, hands its exception to whoever runs the loop and leaves the
+// listener working: the changes still waiting are told on the loop's next
+// turn, later changes are told, and a disposal on another thread returns
+// at once. In a child process that an alarm ends, so that a hang fails.
+// Run in the child process: what the listener told and how its calls ended.
+void report_a_listener_whose_callback_throws()
+{
+    const ManualClock clock;
+    Scene scene;
+    scene.add(scene.listener, Scene::B, 1);
+    scene.throwAfter = {1, 3, 4};
+    scene.set(0, 1);
+    scene.set(1, 2);
+    bool queuedThrew = false;
+    try {
+        scene.turn();
+    } catch (const std::runtime_error&) {
+        queuedThrew = true;
+    }
+    const size_t heardFirst = scene.heard.size();
+    scene.turn();
+    const size_t heardNext = scene.heard.size();
+    // Within the interval: the listener's timer tells it.
+    scene.set(0, 3);
+    bool timerThrew = false;
+    try {
+        scene.pass(0.2);
+    } catch (const std::runtime_error&) {
+        timerThrew = true;
+    }
+    scene.pass(0.2);
+    // The last callback throws too: nothing after it takes its mark off.
+    scene.set(1, 4);
+    bool lastThrew = false;
+    try {
+        scene.turn();
+    } catch (const std::runtime_error&) {
+        lastThrew = true;
+    }
+    OSStatus disposed = 1;
+    std::thread([&] { disposed = scene.dispose(scene.listener); }).join();
+    const std::vector<Heard> expected = {
+        {Scene::A, 0, 1, true}, {Scene::B, 1, 2, true}, {Scene::A, 0, 3, true}, {Scene::B, 1, 4, true}};
+    fprintf(stderr, "threw %d %d %d, heard %zu %zu, all %d, disposed %d\n", queuedThrew, timerThrew, lastThrew,
+            heardFirst, heardNext, expected == scene.heard, static_cast<int>(disposed));
+}
+
+// A callback that throws, from a queued delivery or from the listener's
+// timer, hands its exception to whoever runs the loop and leaves the
+// listener working: the changes still waiting are told on the loop's next
+// turn, later changes are told, and a disposal on another thread returns
+// at once. In a child process that an alarm ends, so that a hang fails.
+TEST(ParameterListenerThreads, ACallbackThatThrowsLeavesTheListenerWorking)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            report_a_listener_whose_callback_throws();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "threw 1 1 1, heard 1 2, all 1, disposed 0\n");
+}
+
+// A call whose component throws, from its own code or from a host callback
+// it runs, is no longer counted once the exception has left it: a close
+// returns at once.
+TEST(ComponentInstanceThreads, ACallThatThrowsIsNotWaitedForAtClose)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            TinyHost instance;
+            UInt32 word = 0;
+            UInt32 size = sizeof word;
+            platformtest::tiny_throw_reads = true;
+            bool threw = false;
+            try {
+                AudioUnitGetProperty(instance.unit(), TINY_PROPERTY, kAudioUnitScope_Global, 0, &word, &size);
+            } catch (const std::runtime_error&) {
+                threw = true;
+            }
+            platformtest::tiny_throw_reads = false;
+            const OSStatus read =
+                AudioUnitGetProperty(instance.unit(), TINY_PROPERTY, kAudioUnitScope_Global, 0, &word, &size);
+            fprintf(stderr, "threw %d, read %d, close %d\n", threw, static_cast<int>(read),
+                    static_cast<int>(instance.close()));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "threw 1, read 0, close 0\n");
 }
 
 // A close waits for the calls in progress on the instance, whatever they are

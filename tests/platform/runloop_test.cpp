@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +65,92 @@ TEST(RunLoopThreads, RunModeGivesUpAtTheLimitDate)
     main->performBlock([]() {}, NSEventTrackingRunLoopMode);
     EXPECT_FALSE(main->runMode(NSDefaultRunLoopMode, NSDate::dateWithTimeIntervalSinceNow(0.002)));
     EXPECT_EQ(1u, main->runUntilIdle(NSEventTrackingRunLoopMode));
+}
+
+// A target whose call throws once, as a host's or a script's code may; the
+// exception goes on to whoever runs the loop.
+class Thrower : public NSObject {
+public:
+    static void fire(id self, id)
+    {
+        Thrower* thrower = static_cast<Thrower*>(self);
+        ++thrower->calls;
+        if (1 == thrower->calls) {
+            throw std::runtime_error("the target failed");
+        }
+    }
+
+    int calls = 0;
+};
+
+// A timer whose target throws is given back as if the call had returned: a
+// one-shot timer is invalidated and lets go of its target, a repeating one
+// fires again at its next date, and neither is held by the loop once it let
+// go of it.
+TEST(RunLoopTest, ATimerWhoseTargetThrowsIsLetGoAsAfterAnyFiring)
+{
+    RunLoopClock::setManual(true);
+    NSRunLoop* main = NSRunLoop::mainRunLoop();
+    main->runUntilIdle(NSRunLoopCommonModes);
+    for (bool repeats : {false, true}) {
+        SCOPED_TRACE(repeats ? "repeating" : "one-shot");
+        Thrower* target = new Thrower;
+        NSTimer* timer = new NSTimer(NSDate::dateWithTimeIntervalSinceNow(1), 1, target, &Thrower::fire, 0, repeats);
+        main->addTimer(timer, NSDefaultRunLoopMode);
+        RunLoopClock::advance(1);
+        EXPECT_THROW(main->runUntilIdle(), std::runtime_error);
+        EXPECT_EQ(1, target->calls);
+        EXPECT_EQ(repeats, timer->isValid());
+        EXPECT_EQ(repeats ? 1u : 0u, main->getTimerCount(NSDefaultRunLoopMode));
+        EXPECT_EQ(repeats ? 2 : 1, timer->retainCount()) << "held by the test, and by the loop while valid";
+        EXPECT_EQ(repeats ? 2 : 1, target->retainCount()) << "held by the test, and by the timer while valid";
+        RunLoopClock::advance(1);
+        EXPECT_EQ(repeats ? 1u : 0u, main->runUntilIdle());
+        EXPECT_EQ(repeats ? 2 : 1, target->calls);
+        timer->invalidate();
+        timer->release();
+        EXPECT_EQ(1, target->retainCount());
+        target->release();
+    }
+    RunLoopClock::setManual(false);
+}
+
+// A call handed to the main thread whose selector throws gives back the
+// target and the argument it held, and a caller waiting for it on another
+// thread goes on. In a child process that an alarm ends, so that a hang
+// fails.
+void report_a_handed_call_that_throws(bool wait)
+{
+    NSRunLoop* main = NSRunLoop::mainRunLoop();
+    main->runUntilIdle(NSRunLoopCommonModes);
+    Thrower* target = new Thrower;
+    NSObject* argument = new NSObject;
+    std::thread caller([&] { target->performSelectorOnMainThread(&Thrower::fire, argument, wait); });
+    bool threw = false;
+    while (!threw) {
+        try {
+            main->runMode(NSDefaultRunLoopMode, NSDate::dateWithTimeIntervalSinceNow(0.01));
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+    }
+    caller.join();
+    fprintf(stderr, "calls %d, retains %d %d\n", target->calls, target->retainCount(), argument->retainCount());
+}
+
+TEST(RunLoopThreads, ACallHandedToTheMainThreadThatThrowsLetsItsCallerGoOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                report_a_handed_call_that_throws(wait);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "calls 1, retains 1 1\n");
+    }
 }
 
 TEST(RunLoopTest, ManualClockOnlyMovesForward)

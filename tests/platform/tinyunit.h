@@ -10,6 +10,7 @@
 #include "support/auhost.h"
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace platformtest {
@@ -29,6 +30,9 @@ struct TinyUnit {
 // in tiny_reads_held, so that a test can act while a call is in progress.
 inline std::atomic<bool> tiny_hold_reads{false};
 inline std::atomic<int> tiny_reads_held{0};
+// While set, every tiny unit's property read throws, as a component's code
+// or a host callback it runs may.
+inline std::atomic<bool> tiny_throw_reads{false};
 
 inline OSStatus tiny_unit_entry(ComponentParameters* parameters, void* storage)
 {
@@ -72,6 +76,9 @@ inline OSStatus tiny_unit_entry(ComponentParameters* parameters, void* storage)
         auto* a = static_cast<AudioUnitGetPropertyArguments*>(parameters->arguments);
         if (a->id != TINY_PROPERTY || *a->ioDataSize < sizeof(UInt32)) {
             return kAudioUnitErr_InvalidProperty;
+        }
+        if (tiny_throw_reads) {
+            throw std::runtime_error("the tiny unit's read failed");
         }
         if (tiny_hold_reads) {
             ++tiny_reads_held;

@@ -11,9 +11,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace zntltest;
 
@@ -339,6 +344,61 @@ TEST(MeterEntryThreads, CloseAndUninitialiseWhileRendering)
         EXPECT_EQ(noErr, host.close());
         audio.join();
         EXPECT_TRUE(failures.empty()) << failures.size() << " renders failed or changed the audio";
+    }
+}
+
+// The host's input callback throws once, at the first pull: that render
+// ends with a status, the next ones pass the audio, and uninitialising and
+// closing return at once. Each way of ending runs in a child process that an
+// alarm ends, so that a hang fails the test.
+TEST(MeterEntryThreads, AHostCallbackThatThrowsEndsOnlyItsRender)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        bool uninitialises;
+        const char* expected;
+    } cases[] = {
+        {"uninitialise, then close", true, "renders -10808 0 0, passed 0 1 1, uninitialise 0, close 0\n"},
+        {"close at once", false, "renders -10808 0 0, passed 0 1 1, uninitialise 1, close 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                const UInt32 block = 512;
+                MeterHost host;
+                if (noErr != host.setFormat(2, 48000) || noErr != host.initialize()) {
+                    std::_Exit(2);
+                }
+                host.setInput(sines(2, 3 * block, 48000));
+                bool thrown = false;
+                host.m_input.onPull = [&thrown](const AudioTimeStamp&) {
+                    if (!thrown) {
+                        thrown = true;
+                        throw std::runtime_error("the host's source failed");
+                    }
+                };
+                OSStatus rendered[3];
+                bool passed[3];
+                for (int i = 0; i < 3; ++i) {
+                    const size_t at = host.m_input.position;
+                    rendered[i] = host.render(block);
+                    passed[i] = 0 == memcmp(host.m_input.channels[0].data() + at, host.m_output[0].data(),
+                                            block * sizeof(float))
+                                && 0 == memcmp(host.m_input.channels[1].data() + at, host.m_output[1].data(),
+                                               block * sizeof(float));
+                }
+                const OSStatus uninitialised = c.uninitialises ? AudioUnitUninitialize(host.unit()) : 1;
+                const OSStatus closed = host.close();
+                fprintf(stderr, "renders %d %d %d, passed %d %d %d, uninitialise %d, close %d\n",
+                        static_cast<int>(rendered[0]), static_cast<int>(rendered[1]),
+                        static_cast<int>(rendered[2]), passed[0], passed[1], passed[2],
+                        static_cast<int>(uninitialised), static_cast<int>(closed));
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), c.expected);
     }
 }
 
