@@ -172,11 +172,12 @@ TEST(ZintelHostPaths, AnyNameTheFolderTakesWorks)
 }
 
 // The image is a new file as any other program makes it: 0666 less the
-// umask, so that others may read it where the user lets them.
+// umask, so that others may read it, or the user's group write it, where the
+// user lets them.
 TEST(ZintelHostPaths, TheImageHasTheModeOfANewFile)
 {
     const SoundFile sound(RATE, 1, tone());
-    for (const mode_t mask : {022, 027}) {
+    for (const mode_t mask : {002, 022, 027}) {
         SCOPED_TRACE(mask);
         const ScratchDir dir;
         const mode_t previous = umask(mask);
@@ -208,8 +209,8 @@ TEST(ZintelHostPaths, AWriteStoppedByASignalLeavesTheTargetAsItWas)
         std::string reason;
     } cases[] = {
         {"file size limit", sizeLimit, {}, 1, "File too large"},
-        {"SIGINT", Limits(), hosttest::signalOnSync(SIGINT), 128 + SIGINT, "stopped by SIGINT"},
-        {"SIGTERM", Limits(), hosttest::signalOnSync(SIGTERM), 128 + SIGTERM, "stopped by SIGTERM"},
+        {"SIGINT", Limits(), hosttest::signalInCall("fsync", SIGINT), 128 + SIGINT, "stopped by SIGINT"},
+        {"SIGTERM", Limits(), hosttest::signalInCall("fsync", SIGTERM), 128 + SIGTERM, "stopped by SIGTERM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +220,39 @@ TEST(ZintelHostPaths, AWriteStoppedByASignalLeavesTheTargetAsItWas)
         EXPECT_EQ(c.status, result.status);
         EXPECT_EQ("zintel-host: cannot write the view's image '" + target + "': " + c.reason + "\n", result.err);
         EXPECT_EQ("the old image", ScratchDir::read(target));
+        EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
+    }
+}
+
+// A signal that cannot stop the write lets the image replace the target. One
+// the host was started ignoring stays ignored, during the write too, and the
+// host succeeds. One that comes while the new file replaces the target, after
+// the write last looked for a signal, is not lost: the host ends by it once
+// the image is in place, as it would a moment later without the write.
+TEST(ZintelHostPaths, ASignalThatCannotStopTheWriteLetsTheImageReplaceTheTarget)
+{
+    const SoundFile sound(RATE, 2, std::vector<float>(RATE / 10 * 2, 0.25f));
+    Limits ignoring;
+    ignoring.ignoreIntAndTerm = true;
+    const struct {
+        const char* name;
+        Limits limits;
+        Environment environment;
+        int status;
+    } cases[] = {
+        {"SIGINT ignored, in the write", ignoring, hosttest::signalInCall("fsync", SIGINT), 0},
+        {"SIGTERM ignored, in the write", ignoring, hosttest::signalInCall("fsync", SIGTERM), 0},
+        {"SIGINT in the rename", Limits(), hosttest::signalInCall("rename", SIGINT), 128 + SIGINT},
+        {"SIGTERM in the rename", Limits(), hosttest::signalInCall("rename", SIGTERM), 128 + SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string target = dir.write("view.png", "the old image");
+        const Result result = runHost({"--view", target, sound.path()}, c.limits, c.environment);
+        EXPECT_EQ(c.status, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        EXPECT_TRUE(isPng(target));
         EXPECT_EQ(std::set<std::string>{"view.png"}, names(dir.path()));
     }
 }

@@ -77,6 +77,10 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits, 
             const rlimit size = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &size);
         }
+        if (limits.ignoreIntAndTerm) {
+            signal(SIGINT, SIG_IGN);
+            signal(SIGTERM, SIG_IGN);
+        }
         if (limits.obeyPermissions) {
             // What leaves the bounding set is gone after exec, root or not.
             for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
@@ -119,14 +123,15 @@ Result runHost(const std::vector<std::string>& arguments, const Limits& limits, 
     return result;
 }
 
-Environment signalOnSync(int signal)
+Environment signalInCall(const std::string& call, int signal)
 {
     // A sanitizer's runtime insists on being loaded first, before any
     // preloaded module: told not to check, it works after this one.
     const char* given = getenv("ASAN_OPTIONS");
     const std::string sanitizerOptions = given && *given ? std::string(given) + ":" : std::string();
-    return {{"LD_PRELOAD", QORV_SIGNAL_ON_SYNC},
-            {"QORV_SIGNAL_ON_SYNC", std::to_string(signal)},
+    return {{"LD_PRELOAD", QORV_SIGNAL_IN_CALL},
+            {"QORV_SIGNAL_CALL", call},
+            {"QORV_SIGNAL", std::to_string(signal)},
             {"ASAN_OPTIONS", sanitizerOptions + "verify_asan_link_order=0"}};
 }
 

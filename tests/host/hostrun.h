@@ -45,6 +45,9 @@ struct Limits {
     // action ends the host, as in a shell after "ulimit -f", instead of
     // failing with EFBIG.
     bool fileSizeSignal = false;
+    // Start the host with SIGINT and SIGTERM ignored, as a shell's
+    // "trap '' INT TERM" leaves them for the programs it starts.
+    bool ignoreIntAndTerm = false;
 };
 
 // Variables set for a run of the host, name and value.
@@ -57,11 +60,12 @@ const int CANNOT_OBEY_PERMISSIONS = 125;
 Result runHost(const std::vector<std::string>& arguments, const Limits& limits = Limits());
 Result runHost(const std::vector<std::string>& arguments, const Limits& limits, const Environment& environment);
 
-// The environment of a run in which the host sends itself `signal` when it
-// first flushes a file to disk (fsync), as a kill from outside would arrive
-// in the middle of writing that file: a test module preloaded into the host
-// does it.
-Environment signalOnSync(int signal);
+// The environment of a run in which the host sends itself `signal` in its
+// first call to `call`, before the call does its work: "fsync", as a kill
+// from outside would arrive in the middle of writing a file, or "rename", as
+// one would arrive while the file replaces its target. A test module
+// preloaded into the host does it.
+Environment signalInCall(const std::string& call, int signal);
 
 // Runs it with --json and these arguments, expects success and gives the
 // report.
