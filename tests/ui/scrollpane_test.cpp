@@ -256,6 +256,41 @@ TEST(ScrollPane, AsNeededABarTakesRoomOnlyForAViewLargerThanTheViewport)
     }
 }
 
+// Each bar decides by its own axis, whichever the layout, the pane's
+// preferred size or the visibility tests ask. Each view settles within the
+// passes: the first, on a viewport still 0 by 0, gives both bars room.
+TEST(ScrollPane, AsNeededEachBarFollowsItsOwnAxis)
+{
+    ToolkitScope toolkit;
+    struct Case {
+        const char* what;
+        Dimension view;
+        Rectangle viewport;
+        bool horizontal, vertical;
+        Dimension preferred;
+    };
+    // 200 by 100; a bar is 12 thick.
+    const Case cases[] = {
+        {"wider only", {500, 80}, {0, 0, 200, 88}, true, false, {500, 80 + 12}},
+        {"a pixel wider, as high as what is left", {201, 88}, {0, 0, 200, 88}, true, false, {201, 88 + 12}},
+        {"as wide as the viewport", {200, 88}, {0, 0, 200, 100}, false, false, {200, 88}},
+        {"taller only", {150, 300}, {0, 0, 188, 100}, false, true, {150 + 12, 300}},
+        {"a pixel taller, as wide as what is left", {188, 101}, {0, 0, 188, 100}, false, true, {188 + 12, 101}},
+        {"as high as the viewport", {188, 100}, {0, 0, 200, 100}, false, false, {188, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree tree(200, 100);
+        const util::Ref<ProbeComponent> view = sized_probe(c.view);
+        tree.pane->setViewportView(view.get());
+        tree.layOut();
+        EXPECT_EQ(text(c.viewport), text(tree.pane->getViewport()->getBounds()));
+        EXPECT_EQ(c.horizontal, ui::ScrollPaneLayout::isHorizontalScrollBarVisible(*tree.pane));
+        EXPECT_EQ(c.vertical, ui::ScrollPaneLayout::isVerticalScrollBarVisible(*tree.pane));
+        EXPECT_EQ(text(c.preferred), text(tree.pane->getPreferredSize()));
+    }
+}
+
 TEST(ScrollPane, ASmallViewIsStretchedToTheViewportAndStaysAtTheOrigin)
 {
     ToolkitScope toolkit;
@@ -512,6 +547,41 @@ TEST(ScrollPane, PreferredAndMinimumSizesAddUpItsParts)
     EXPECT_EQ(Dimension(4 + 12 + 4 + 6, 4 + 24 + 4), pane->getMinimumSize())
         << "a bar that may show counts for the minimum, visible now or not";
     EXPECT_EQ(Dimension(MAX, MAX), pane->getMaximumSize());
+}
+
+// The main viewport mostly prefers its view's size, which the pane then
+// asks of the view only once; a viewport that prefers anything else is
+// taken at its word.
+TEST(ScrollPane, ThePreferredSizeFollowsTheMainViewportsOwn)
+{
+    ToolkitScope toolkit;
+    struct Case {
+        const char* what;
+        std::function<void(Viewport&)> change;
+        Dimension preferred;
+    };
+    const Case cases[] = {
+        {"its view's", [](Viewport&) {}, {100, 50.5}},
+        {"a size of its own", [](Viewport& viewport) { viewport.setPreferredSize(Dimension(70, 30.5)); },
+         {70, 30.5}},
+        {"its own size cleared",
+         [](Viewport& viewport) {
+             viewport.setPreferredSize(Dimension(70, 30.5));
+             viewport.clearPreferredSize();
+         },
+         {100, 50.5}},
+        {"no layout: its delegate's", [](Viewport& viewport) { viewport.setLayout(nullptr); }, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const util::Ref<ScrollPane> pane = util::adopt(new ScrollPane());
+        pane->setHorizontalScrollBarPolicy(ui::SCROLL_BAR_POLICY_NEVER);
+        pane->setVerticalScrollBarPolicy(ui::SCROLL_BAR_POLICY_NEVER);
+        const util::Ref<ProbeComponent> view = sized_probe(Dimension(100, 50.5));
+        pane->setViewportView(view.get());
+        c.change(*pane->getViewport());
+        EXPECT_EQ(text(c.preferred), text(pane->getPreferredSize()));
+    }
 }
 
 // The viewport's layout resizes the view without an event, and a pane of

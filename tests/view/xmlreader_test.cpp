@@ -655,6 +655,38 @@ TEST_F(XmlReaderTest, ImagesBeyondTheDescriptionsPixelBudgetAreIgnoredWithTheirL
               log.lines());
 }
 
+// The image that fills the budget exactly is still shown, and the budget is
+// then spent: the next image is ignored with its line, while one read
+// already is shown again. The second large file is a copy of the first, a
+// file of its own that is decoded anew.
+TEST_F(XmlReaderTest, AnImageThatExactlyFillsThePixelBudgetIsShownAndTheNextIsIgnored)
+{
+    ASSERT_EQ(2ul * 4096 * 4096, ui::XmlReader::MAX_DECODED_PIXELS) << "the large files are half the budget each";
+    const unsigned char black[4] = {0, 0, 0, 255};
+    viewtest::writePng(m_dir.path("half.png"), 4096, 4096, black);
+    m_dir.write("other.png", ScratchDir::read(m_dir.path("half.png")));
+    viewtest::writePng(m_dir.path("dot.png"), 1, 1, black);
+    LogCapture log;
+    const util::Ref<ui::NativePanel> panel = read("<panel background-image='half.png'/>\n"
+                                                  "<panel background-image='other.png'/>\n"
+                                                  "<panel background-image='dot.png'/>\n"
+                                                  "<panel background-image='./half.png'/>\n");
+    ASSERT_EQ(4u, topCount(panel));
+    const auto background = [&panel](unsigned int i) {
+        return static_cast<ui::Panel*>(panel->getContentPane()->getComponent(i))->getBackgroundImage();
+    };
+    ASSERT_NE(nullptr, background(0));
+    ASSERT_NE(nullptr, background(1));
+    EXPECT_NE(background(0), background(1));
+    EXPECT_EQ(4096, background(1)->getWidth());
+    EXPECT_EQ(4096, background(1)->getHeight());
+    EXPECT_EQ(nullptr, background(2));
+    EXPECT_EQ(background(0), background(3));
+    EXPECT_EQ((std::vector<std::string>{"WARNING: XmlReader: ignored background-image attribute beyond the "
+                                        "description's 33554432 decoded pixels (line 4)."}),
+              log.lines());
+}
+
 // Structure ------------------------------------------------------------------
 
 TEST_F(XmlReaderTest, UnknownElementsAreSkippedWithTheirSubtree)
