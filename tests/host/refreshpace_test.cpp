@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,44 @@ TEST(RefreshPace, SkipsTheRefreshesTheHostWasTooBusyFor)
     for (const auto& ask : asks) {
         const Clock::time_point now = start + std::chrono::duration_cast<Clock::duration>(ask.at * period);
         EXPECT_EQ(ask.due, pace.due(now)) << "at " << ask.at << " periods";
+    }
+}
+
+// The edges of a due refresh, each on a new pace whose first refresh falls
+// due one period after the start: asked exactly then it is due, a clock tick
+// before it is not; asked a whole number of periods late it is due once,
+// and the next a period after the ask. Less than a whole period late, the
+// refreshes keep their beat.
+TEST(RefreshPace, IsDueOnTimeAndOnceWhenWholePeriodsLate)
+{
+    const Clock::duration period = std::chrono::microseconds(16667);
+    const Clock::duration tick(1);
+    const Clock::duration none(0);
+    // An ask at a number of periods after the start, moved by an offset.
+    struct Ask {
+        long periods;
+        Clock::duration offset;
+        bool due;
+    };
+    const struct {
+        const char* what;
+        std::vector<Ask> asks;
+    } cases[] = {
+        {"exactly on time", {{1, none, true}, {1, none, false}, {2, -tick, false}, {2, none, true}}},
+        {"a tick before", {{1, -tick, false}, {1, none, true}}},
+        {"a tick under a period late", {{2, -tick, true}, {2, none, true}, {2, none, false}}},
+        {"exactly one period late", {{2, none, true}, {2, none, false}, {3, -tick, false}, {3, none, true}}},
+        {"exactly four periods late", {{5, none, true}, {5, none, false}, {6, -tick, false}, {6, none, true}}},
+    };
+    const Clock::time_point start = Clock::now();
+    for (const auto& c : cases) {
+        RefreshPace pace(period, start);
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            const Ask& ask = c.asks[i];
+            EXPECT_EQ(ask.due, pace.due(start + ask.periods * period + ask.offset))
+                << c.what << ", ask " << i + 1 << ": " << ask.periods << " periods "
+                << (ask.offset < none ? "less a tick" : "exactly");
+        }
     }
 }
 

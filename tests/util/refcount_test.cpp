@@ -126,7 +126,10 @@ public:
 // a closer that was told already or one that was not: each listener
 // registered when the object dies is told once, in order, unless it was
 // removed before its turn, and a listener that registers meanwhile is not
-// told.
+// told. With a newcomer registered, the list runs on past the listeners the
+// telling started with: a walk whose end moves back when the newcomer leaves,
+// or fails to move back when one of them leaves, then tells the wrong ones
+// instead of stopping at the list's end.
 TEST_F(RefCountTest, DeathTellsEachListenerOnceWhileTheyRemoveThemselvesOrOthers)
 {
     const struct {
@@ -144,6 +147,9 @@ TEST_F(RefCountTest, DeathTellsEachListenerOnceWhileTheyRemoveThemselvesOrOthers
         {"one removes itself and registers again", {{"a", {"-a", "+a"}}}, {"a", "b", "c"}},
         {"one registers a newcomer", {{"b", {"+d"}}}, {"a", "b", "c"}},
         {"one registers itself twice and removes itself once", {{"a", {"+a", "+a", "-a"}}}, {"a", "b", "c"}},
+        {"one registers a newcomer and removes it again", {{"b", {"+d", "-d"}}}, {"a", "b", "c"}},
+        {"one registers a newcomer and removes a listener told before it", {{"b", {"+d", "-a"}}}, {"a", "b", "c"}},
+        {"one registers a newcomer and removes the last listener", {{"a", {"+d", "-c"}}}, {"a", "b"}},
     };
     for (const auto& c : cases) {
         m_events.clear();
@@ -309,7 +315,8 @@ struct Actor : Listener {
 
 // An event source's walk: whoever a listener removes, every listener still
 // registered at its turn is told, once; a listener added meanwhile is told
-// in the same walk; a walk inside a walk leaves the outer one right.
+// in the same walk, and a newcomer that removes itself skips none after it;
+// a walk inside a walk leaves the outer one right.
 TEST(ListenerList, EveryListenerStillRegisteredIsToldWhateverTheOthersRemove)
 {
     const struct {
@@ -330,13 +337,15 @@ TEST(ListenerList, EveryListenerStillRegisteredIsToldWhateverTheOthersRemove)
         {"a walk inside removes the listener the outer walk tells next",
          {{"a", {"!"}}, {"c", {"-b"}}},
          {"a", "a", "b", "c", "c"}},
+        {"a newcomer removes itself and the newcomer after it is told", {{"a", {"+d", "+e"}}, {"d", {"-d"}}},
+         {"a", "b", "c", "d", "e"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> log;
         std::map<std::string, Actor*> everyone;
         Source source;
         Actor a("a", &log, &source, &everyone), b("b", &log, &source, &everyone);
-        Actor cc("c", &log, &source, &everyone), d("d", &log, &source, &everyone);
+        Actor cc("c", &log, &source, &everyone), d("d", &log, &source, &everyone), e("e", &log, &source, &everyone);
         for (const auto& script : c.scripts) {
             everyone.at(script.first)->m_script = script.second;
         }
