@@ -241,6 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ui.ImageIcon(None)",
              "ValueError: invalid null reference in method 'new_ImageIcon', argument 1 of type 'ui::Image *'"}));
 
+// A raster whose memory the process cannot have: the native raster would
+// stop at its assertion. Under AddressSanitizer an impossible allocation is
+// reported by the sanitizer itself before calloc can return null.
+#if !defined(__SANITIZE_ADDRESS__)
+INSTANTIATE_TEST_SUITE_P(
+    Memory, ScriptArgumentCheck,
+    testing::Values(Case{"ui.Raster(ui.Rectangle(0, 0, 2147483647, 2147483647), image.getColorModel())",
+                         "MemoryError: not enough memory in method 'new_Raster', argument 1 of type "
+                         "'ui::Rectangle const &'"}));
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Foundation, ScriptArgumentCheck,
     testing::Values(

@@ -188,6 +188,19 @@ TEST_F(ScriptController, TheMeterControllerReadsAndWritesThroughTheGenericOne)
     EXPECT_EQ(zntl::ZINTEL_PROPERTY_RESET_CLIP, m_generic->calls[2].id);
 }
 
+// Each enumeration's last enumerator goes through; its count is refused
+// (ScriptControllerContract). The instance knows only the upsampling rate.
+TEST_F(ScriptController, TheLastEnumeratorsGoThrough)
+{
+    ASSERT_EQ("", m_script.run("controller.setUpsampleRate(_zntl.UPSAMPLE_RATE__count - 1)\n"
+                               "controller.setAverageType(_zntl.AVERAGE_TYPE__count - 1)\n"
+                               "controller.setKScale(_zntl.KSCALE__count - 1)\n"));
+    ASSERT_EQ(1u, m_generic->calls.size());
+    EXPECT_EQ(RecordingController::SET_PARAMETER, lastCall().kind);
+    EXPECT_EQ(zntl::ZINTEL_PARAMETER_UPSAMPLE_RATE, lastCall().id);
+    EXPECT_EQ(zntl::UPSAMPLE_RATE_4, lastCall().value);
+}
+
 TEST_F(ScriptController, AChannelBelowZeroIsAnOverflow)
 {
     EXPECT_EQ("raised OverflowError: in method 'ZintelController_getPeak', argument 2 of type 'unsigned int'",
@@ -284,6 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         ContractCase{"controller.setUpsampleRate(4)",
                      "ValueError: no such enumerator in method 'ZintelController_setUpsampleRate', argument 2 of "
                      "type 'zntl::UpsampleRate'"},
+        ContractCase{"controller.setAverageType(_zntl.AVERAGE_TYPE__count)",
+                     "ValueError: no such enumerator in method 'ZintelController_setAverageType', argument 2 of "
+                     "type 'zntl::AverageType'"},
+        ContractCase{"controller.setKScale(_zntl.KSCALE__count)",
+                     "ValueError: no such enumerator in method 'ZintelController_setKScale', argument 2 of type "
+                     "'zntl::KScale'"},
         ContractCase{"qorv.zntl.ZintelController(None, 'zintel')",
                      "ValueError: invalid null reference in method 'new_ZintelController', argument 1 of type "
                      "'hwk::Controller *'"},

@@ -54,6 +54,7 @@
 #include "ui/viewportlayout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -882,6 +883,15 @@ Refusal check_raster(const Rectangle& bounds, const ColorModel* model)
         __builtin_mul_overflow(bytes, static_cast<std::size_t>(model->getPixelSizeInBytes()), &bytes)) {
         return Refusal::badValue("size too large", 0);
     }
+    // A native caller whose raster cannot get its memory stops at the
+    // raster's assertion; a script gets a MemoryError instead. The memory is
+    // asked for as the raster asks and given back at once: a size the
+    // process cannot map fails here without touching a page.
+    void* memory = std::calloc(bytes > 0 ? bytes : 1, 1);
+    if (0 == memory) {
+        return Refusal::noMemory(0);
+    }
+    std::free(memory);
     return Refusal();
 }
 

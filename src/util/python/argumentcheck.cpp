@@ -9,7 +9,9 @@ bool refuse_argument(const Refusal& refusal, const char* row, int firstArgument,
     if (!refusal) {
         return false;
     }
-    PyObject* error = Refusal::INDEX_ERROR == refusal.getError() ? PyExc_IndexError : PyExc_ValueError;
+    PyObject* error = Refusal::INDEX_ERROR == refusal.getError()    ? PyExc_IndexError
+                      : Refusal::MEMORY_ERROR == refusal.getError() ? PyExc_MemoryError
+                                                                     : PyExc_ValueError;
     if (0 == firstArgument) {
         // A row without arguments, refused for the state of things.
         PyErr_Format(error, "%s in method '%s'", refusal.getReason(), row);

@@ -19,7 +19,7 @@ namespace util {
 // the typemaps that check several parameters at once.
 class Refusal {
 public:
-    enum Error { NONE, VALUE_ERROR, INDEX_ERROR };
+    enum Error { NONE, VALUE_ERROR, INDEX_ERROR, MEMORY_ERROR };
 
     Refusal()
         : m_error(NONE)
@@ -45,6 +45,13 @@ public:
     static Refusal badValue(const char* reason, unsigned int argument = 0)
     {
         return Refusal(VALUE_ERROR, reason, argument);
+    }
+
+    // MemoryError "not enough memory": memory that an argument asks the
+    // native call to take, which the process cannot have.
+    static Refusal noMemory(unsigned int argument = 0)
+    {
+        return Refusal(MEMORY_ERROR, "not enough memory", argument);
     }
 
     explicit operator bool() const { return NONE != m_error; }
