@@ -83,6 +83,41 @@ const HostCall RENDER = {"AudioUnitRender", [](TestHost& host) {
                              return AudioUnitRender(host.unit(), &flags, &timeStamp, 0, 64, list);
                          }};
 
+// The host's input callback of the next render: once in the render it says
+// so and waits to be let go, then reads a property of its unit (the output's
+// stream format), as a host's callback may.
+class HeldRead {
+public:
+    explicit HeldRead(TestHost& host)
+    {
+        host.m_input.onPull = [this, &host](const AudioTimeStamp&) {
+            m_pulling.store(true);
+            while (!m_letGo.load()) {
+                std::this_thread::yield();
+            }
+            CAStreamBasicDescription format;
+            UInt32 size = sizeof format;
+            m_status = AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0,
+                                            &format, &size);
+        };
+    }
+
+    void awaitPulling() const
+    {
+        while (!m_pulling.load()) {
+            std::this_thread::yield();
+        }
+    }
+    void letGo() { m_letGo.store(true); }
+    // The read's status, once the render has ended.
+    OSStatus status() const { return m_status; }
+
+private:
+    std::atomic<bool> m_pulling{false};
+    std::atomic<bool> m_letGo{false};
+    OSStatus m_status = 1;
+};
+
 // Named for the thread sanitizer's run, which takes the suites named ...Threads.
 using AuHostCallThreads = testing::Test;
 
@@ -150,34 +185,20 @@ TEST_F(AuHostCallThreads, APropertyReadFromTheRenderWhileAnotherThreadUninitiali
                 if (!start(host)) {
                     std::_Exit(2);
                 }
-                std::atomic<bool> pulling(false);
-                std::atomic<bool> waited(false);
-                OSStatus read = 1;
-                host.m_input.onPull = [&](const AudioTimeStamp&) {
-                    pulling.store(true);
-                    while (!waited.load()) {
-                        std::this_thread::yield();
-                    }
-                    CAStreamBasicDescription format;
-                    UInt32 size = sizeof format;
-                    read = AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output,
-                                                0, &format, &size);
-                };
+                HeldRead read(host);
                 OSStatus rendered = 1;
                 std::thread audio([&] { rendered = host.render(FRAMES); });
-                while (!pulling.load()) {
-                    std::this_thread::yield();
-                }
+                read.awaitPulling();
                 OSStatus called = 1;
                 std::thread caller([&] { called = c.call.call(host); });
                 while (!keeps_renders_out(host.unit())) {
                     std::this_thread::yield();
                 }
-                waited.store(true);
+                read.letGo();
                 audio.join();
                 caller.join();
                 fprintf(stderr, "call %d, read %d, render %d, processed %d\n", static_cast<int>(called),
-                        static_cast<int>(read), static_cast<int>(rendered), processed(host, 0));
+                        static_cast<int>(read.status()), static_cast<int>(rendered), processed(host, 0));
                 std::_Exit(0);
             },
             testing::ExitedWithCode(0), c.expected);
@@ -206,34 +227,20 @@ void report_an_initialize_that_slips_in(const HostCall& call)
     unit->DoCleanup();
     const OSStatus initialised = unit->DoInitialize();
     const bool stoppedOnceInitialised = unit->IsRenderingStopped();
-    std::atomic<bool> pulling(false);
-    std::atomic<bool> read(false);
-    OSStatus readStatus = 1;
-    host.m_input.onPull = [&](const AudioTimeStamp&) {
-        pulling.store(true);
-        while (!read.load()) {
-            std::this_thread::yield();
-        }
-        CAStreamBasicDescription format;
-        UInt32 size = sizeof format;
-        readStatus = AudioUnitGetProperty(host.unit(), kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0,
-                                          &format, &size);
-    };
+    HeldRead read(host);
     OSStatus rendered = 1;
     std::thread audio([&] { rendered = host.render(FRAMES); });
-    while (!pulling.load()) {
-        std::this_thread::yield();
-    }
+    read.awaitPulling();
     UnlockComponentInstance(host.unit());
     while (!keeps_renders_out(host.unit())) {
         std::this_thread::yield();
     }
-    read.store(true);
+    read.letGo();
     audio.join();
     caller.join();
     fprintf(stderr, "initialise %d, stopped %d, call %d, read %d, render %d, processed %d\n",
             static_cast<int>(initialised), stoppedOnceInitialised, static_cast<int>(called),
-            static_cast<int>(readStatus), static_cast<int>(rendered), processed(host, 0));
+            static_cast<int>(read.status()), static_cast<int>(rendered), processed(host, 0));
 }
 
 // An Initialize that comes in after an uninitialise or a close has kept

@@ -8,37 +8,6 @@
 
 namespace {
 
-// The objects the cases work on, made as a description's script makes
-// them: a panel holding a panel holding a label and a panel, a dial of two
-// ticks, a model, an image, a listener of each kind that scripts implement.
-const char* const SETUP = "import _util, _ui, _hwk, _zntl\n"
-                          "from qorv import util, ui, hwk, zntl\n"
-                          "top = ui.Panel()\n"
-                          "inner = ui.Panel()\n"
-                          "deep = ui.Panel()\n"
-                          "leaf = ui.Label('leaf')\n"
-                          "top.add(inner, None)\n"
-                          "inner.add(leaf, None)\n"
-                          "inner.add(deep, None)\n"
-                          "dial = ui.Dial()\n"
-                          "dial.setTickCount(2)\n"
-                          "dial.setSelectedTick(1)\n"
-                          "model = zntl.LevelMeterModel(-60.0, 0.0, -10.0)\n"
-                          "image = ui.BufferedImage(20, 20, ui.BUFFERED_IMAGE_TYPE_INT_RGBA)\n"
-                          "button = ui.Button('button')\n"
-                          "class Change(ui.ChangeListener):\n"
-                          "    def stateChanged(self, event):\n"
-                          "        pass\n"
-                          "class Action(ui.ActionListener):\n"
-                          "    def actionPerformed(self, event):\n"
-                          "        pass\n"
-                          "class Closer(util.ReferenceListener):\n"
-                          "    def removeReferences(self, object):\n"
-                          "        pass\n"
-                          "change = Change()\n"
-                          "action = Action()\n"
-                          "closer = Closer()\n";
-
 struct Case {
     const char* statement;
     const char* error;      // what the script gets, as "Type: text"
@@ -56,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_started);
-        ASSERT_EQ("", m_script.run(SETUP));
+        ASSERT_EQ("", m_script.run(scripting::SCRIPT_OBJECTS));
     }
 
     // The interpreter runs before the script's namespace is made.

@@ -29,27 +29,13 @@ namespace {
 // with the last it accepts. The refusals of other kinds, and values far from
 // an edge, are in argumentcheck_test.cpp.
 
-// The objects the rows work on, as argumentcheck_test.cpp makes them; `g`, a
-// graphics object, `probed` and `probedImage`, a panel and an image on which
-// native code registered a listener of every kind that scripts cannot make,
-// and `scratch`, a folder for files, come from the fixture.
-const char* const SETUP = "import _util, _ui, _hwk, _zntl\n"
-                          "from qorv import util, ui, hwk, zntl\n"
-                          "top = ui.Panel()\n"
-                          "inner = ui.Panel()\n"
-                          "deep = ui.Panel()\n"
-                          "leaf = ui.Label('leaf')\n"
-                          "top.add(inner, None)\n"
-                          "inner.add(leaf, None)\n"
-                          "inner.add(deep, None)\n"
-                          "dial = ui.Dial()\n"
-                          "dial.setTickCount(2)\n"
-                          "dial.setSelectedTick(1)\n"
-                          "image = ui.BufferedImage(20, 20, ui.BUFFERED_IMAGE_TYPE_INT_RGBA)\n"
-                          "button = ui.Button('button')\n"
-                          "tabs = ui.TabbedPane()\n"
-                          "tabs.add(ui.Label('a'), 'a')\n"
-                          "tabs.add(ui.Label('b'), 'b')\n";
+// The rows work on the argument tests' objects (modules.h) and two tabs;
+// `g`, a graphics object, `probed` and `probedImage`, a panel and an image on
+// which native code registered a listener of every kind that scripts cannot
+// make, and `scratch`, a folder for files, come from the fixture.
+const char* const TABS = "tabs = ui.TabbedPane()\n"
+                         "tabs.add(ui.Label('a'), 'a')\n"
+                         "tabs.add(ui.Label('b'), 'b')\n";
 
 struct Edge {
     const char* given;     // statements that make what the call works on
@@ -103,7 +89,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_started);
-        ASSERT_EQ("", m_script.run(SETUP));
+        ASSERT_EQ("", m_script.run(scripting::SCRIPT_OBJECTS));
+        ASSERT_EQ("", m_script.run(TABS));
         PyObject* names = m_script.getNamespace();
         ASSERT_TRUE(util::bind_script_global(names, "g", "ui::Graphics *", static_cast<ui::Graphics*>(&m_graphics)));
         ASSERT_TRUE(util::bind_script_global(names, "probed", "ui::Panel *", m_probed.get()));
